@@ -1,0 +1,2 @@
+// Entry point of the fillworks program.
+int main() { return 0; }

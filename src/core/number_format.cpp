@@ -1,0 +1,157 @@
+// Decimal formatting of floats with one-decimal patterns, half rounded away from zero.
+#include "core/number_format.h"
+
+#include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace fw {
+namespace {
+
+constexpr size_t kSeparatorCapacity = 8;
+
+struct Separator {
+    char bytes[kSeparatorCapacity] = {'.'};
+    size_t length = 1;
+    bool initialised = false;
+};
+
+Separator& separator() {
+    static Separator s;
+    return s;
+}
+
+void Assign(Separator& s, std::string_view text) {
+    if (text.empty()) text = ".";
+    s.length = text.size() < kSeparatorCapacity ? text.size() : kSeparatorCapacity - 1;
+    std::memcpy(s.bytes, text.data(), s.length);
+    s.initialised = true;
+}
+
+// Small writer that never overruns its buffer.
+struct Writer {
+    char* out;
+    size_t capacity;
+    size_t length = 0;
+
+    void Put(char c) {
+        if (length + 1 < capacity) out[length++] = c;
+    }
+    void Put(std::string_view s) {
+        for (char c : s) Put(c);
+    }
+    size_t Finish() {
+        if (capacity > 0) out[length < capacity ? length : capacity - 1] = '\0';
+        return length;
+    }
+};
+
+// Fills `digits` with the value in tenths (|value| * 10, rounded) as decimal digits, most
+// significant first, and returns their count. The float is first taken to 7 significant digits,
+// the precision of its own decimal form, and then rounded half up on those digits: this keeps
+// 1.25f (exact) at 1.3 and 0.95f (0.949999988) at 1.0, as players read the numbers.
+int Tenths(double magnitude, char* digits) {
+    if (magnitude == 0.0) {
+        digits[0] = '0';
+        return 1;
+    }
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.6e", magnitude);
+    char mantissa[7];
+    mantissa[0] = buf[0];
+    for (int k = 1; k < 7; ++k) mantissa[k] = buf[k + 1];
+    const int exponent = std::atoi(buf + 9);  // buf: d.dddddde+XX
+
+    // Digits kept, from the 10^exponent place down to the tenths place.
+    const int keep = exponent + 2;
+    if (keep < 0) {
+        digits[0] = '0';
+        return 1;
+    }
+    if (keep == 0) {
+        digits[0] = mantissa[0] >= '5' ? '1' : '0';
+        return 1;
+    }
+    if (keep >= 7) {
+        std::memcpy(digits, mantissa, 7);
+        for (int k = 7; k < keep; ++k) digits[k] = '0';
+        return keep;
+    }
+    std::memcpy(digits, mantissa, static_cast<size_t>(keep));
+    if (mantissa[keep] >= '5') {
+        int k = keep - 1;
+        while (k >= 0 && digits[k] == '9') digits[k--] = '0';
+        if (k >= 0) {
+            ++digits[k];
+        } else {
+            std::memmove(digits + 1, digits, static_cast<size_t>(keep));
+            digits[0] = '1';
+            return keep + 1;
+        }
+    }
+    return keep;
+}
+
+}  // namespace
+
+std::string_view DecimalSeparator() {
+    Separator& s = separator();
+    if (!s.initialised) ResetDecimalSeparatorFromLocale();
+    return {s.bytes, s.length};
+}
+
+void SetDecimalSeparator(std::string_view text) { Assign(separator(), text); }
+
+void ResetDecimalSeparatorFromLocale() {
+    const std::lconv* conv = std::localeconv();
+    Assign(separator(), conv != nullptr && conv->decimal_point != nullptr ? conv->decimal_point
+                                                                          : ".");
+}
+
+size_t FormatNumber(float value, NumberPattern pattern, char* out, size_t capacity) {
+    Writer w{out, capacity};
+    if (std::isnan(value)) {
+        w.Put("NaN");
+        return w.Finish();
+    }
+    if (std::isinf(value)) {
+        w.Put(value < 0 ? "-Infinity" : "Infinity");
+        return w.Finish();
+    }
+
+    // A float has at most 39 integer digits; one more for the tenths and one for a carry.
+    char digits[48];
+    int count = Tenths(std::fabs(static_cast<double>(value)), digits);
+
+    const char fraction = digits[count - 1];
+    const char* integer = digits;
+    int integerCount = count - 1;
+    while (integerCount > 0 && integer[0] == '0') {
+        ++integer;
+        --integerCount;
+    }
+    // A value that rounds to zero carries no sign ("-0.04" shows as "0").
+    const bool isZero = integerCount == 0 && fraction == '0';
+    if (value < 0 && !isZero) w.Put('-');
+
+    if (integerCount > 0) {
+        w.Put(std::string_view(integer, static_cast<size_t>(integerCount)));
+    } else if (pattern != NumberPattern::HashDotHash) {
+        w.Put('0');
+    }
+    if (pattern == NumberPattern::ZeroDotZero || fraction != '0') {
+        w.Put(DecimalSeparator());
+        w.Put(fraction);
+    }
+    return w.Finish();
+}
+
+std::string FormatNumber(float value, NumberPattern pattern) {
+    char buf[kNumberTextCapacity];
+    const size_t n = FormatNumber(value, pattern, buf, sizeof buf);
+    return std::string(buf, n);
+}
+
+}  // namespace fw

@@ -1,0 +1,65 @@
+// The remote tuning values, each a typed key with the built-in default used whenever the remote
+// configuration has no value.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include <fmt/format.h>
+
+#include "platform/remote_config.h"
+
+namespace fw::remote {
+
+template <class T>
+struct RemoteValue {
+    std::string_view key;
+    T fallback;
+};
+
+// Game controller, read at creation.
+inline constexpr RemoteValue<float> kGameSpeed{"gamespeed", 1.0f};
+inline constexpr RemoteValue<float> kIncomeMultiply{"incomemultiply", 1.0f};
+inline constexpr RemoteValue<float> kPriceMultiply{"pricemultiply", 1.0f};
+inline constexpr RemoteValue<int> kRwBoostTime{"rwboosttime", 60};
+
+// Advert controller, read at creation.
+inline constexpr RemoteValue<int> kFirstInterSec{"firstintersec", 180};
+inline constexpr RemoteValue<int> kInterSec{"intersec", 120};
+inline constexpr RemoteValue<int> kUpgRwSec{"upgrwsec", 120};
+inline constexpr RemoteValue<int> kUpgRwIncomePopup{"upgrwincomepopup", 150};
+inline constexpr RemoteValue<int> kUpgRwSpeedPopup{"upgrwspeedpopup", 250};
+inline constexpr RemoteValue<bool> kResetDelayInter{"resetdelayinter", true};
+
+// Hidden tuning editor gesture.
+inline constexpr RemoteValue<bool> kSpecPanel{"spec_panel", false};
+
+// Values whose default is the scene's own price.
+inline constexpr std::string_view kNewProdPricePrefix = "newprodprice";  // + field index
+inline constexpr std::string_view kPrUnlockPrice = "prunlockprice";
+
+inline std::string NewProdPriceKey(int fieldIdx) {
+    return fmt::format("{}{}", kNewProdPricePrefix, fieldIdx);
+}
+
+// Reads a value; a missing configuration service yields the default.
+inline float Get(const platform::RemoteConfig* rc, const RemoteValue<float>& v) {
+    return rc != nullptr ? rc->GetFloat(v.key, v.fallback) : v.fallback;
+}
+inline int Get(const platform::RemoteConfig* rc, const RemoteValue<int>& v) {
+    return rc != nullptr ? rc->GetInt(v.key, v.fallback) : v.fallback;
+}
+inline bool Get(const platform::RemoteConfig* rc, const RemoteValue<bool>& v) {
+    return rc != nullptr ? rc->GetBool(v.key, v.fallback) : v.fallback;
+}
+
+// Base price of the product line of unlock field `fieldIdx`, defaulting to its scene price.
+inline int NewProdPrice(const platform::RemoteConfig* rc, int fieldIdx, int unlockPrice) {
+    return rc != nullptr ? rc->GetInt(NewProdPriceKey(fieldIdx), unlockPrice) : unlockPrice;
+}
+// Price of the department of type 1, defaulting to its scene price.
+inline int PrUnlockPrice(const platform::RemoteConfig* rc, int departmentPrice) {
+    return rc != nullptr ? rc->GetInt(kPrUnlockPrice, departmentPrice) : departmentPrice;
+}
+
+}  // namespace fw::remote

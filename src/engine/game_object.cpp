@@ -1,0 +1,91 @@
+// Scene object tree: children, activation and component ownership.
+#include "engine/game_object.h"
+
+#include <algorithm>
+#include <array>
+
+#include "engine/runtime.h"
+
+namespace fw {
+
+namespace Layers {
+namespace {
+constexpr std::array<std::string_view, 8> kNames = {
+    "Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI", "", ""};
+}
+int NameToLayer(std::string_view name) {
+    for (size_t i = 0; i < kNames.size(); ++i) {
+        if (!kNames[i].empty() && kNames[i] == name) return static_cast<int>(i);
+    }
+    return -1;
+}
+std::string_view LayerToName(int layer) {
+    if (layer < 0 || layer >= static_cast<int>(kNames.size())) return {};
+    return kNames[layer];
+}
+}  // namespace Layers
+
+GameObject::GameObject(Runtime& runtime, std::string objectName)
+    : name(std::move(objectName)), runtime_(&runtime) {}
+
+GameObject::~GameObject() = default;
+
+bool GameObject::activeInHierarchy() const {
+    for (const GameObject* o = this; o != nullptr; o = o->parent_) {
+        if (!o->activeSelf_) return false;
+    }
+    return true;
+}
+
+void GameObject::SetActive(bool value) {
+    if (activeSelf_ == value || destroyed_) return;
+    activeSelf_ = value;
+    runtime_->OnActiveChanged(*this);
+}
+
+GameObject* GameObject::child(int index) const {
+    if (index < 0 || index >= childCount()) return nullptr;
+    return children_[index];
+}
+
+void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
+    if (newParent == parent_) return;
+    glm::vec3 worldPos = transform.position();
+    glm::quat worldRot = transform.rotation();
+    GameObject* old = parent_;
+    if (old) {
+        auto& siblings = old->children_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    }
+    parent_ = newParent;
+    if (newParent) newParent->children_.push_back(this);
+    if (worldPositionStays) {
+        transform.SetPosition(worldPos);
+        transform.SetRotation(worldRot);
+    }
+    runtime_->OnParentChanged(*this, old);
+}
+
+int GameObject::GetSiblingIndex() const {
+    if (!parent_) return 0;
+    auto& s = parent_->children_;
+    return static_cast<int>(std::find(s.begin(), s.end(), this) - s.begin());
+}
+
+GameObject* GameObject::Find(std::string_view childName) const {
+    for (GameObject* c : children_) {
+        if (c->name == childName) return c;
+        if (GameObject* found = c->Find(childName)) return found;
+    }
+    return nullptr;
+}
+
+void GameObject::AttachComponent(std::unique_ptr<Component> c, bool hasUpdate) {
+    c->owner_ = this;
+    c->hasUpdate_ = hasUpdate;
+    Component& ref = *c;
+    components_.push_back(std::move(c));
+    runtime_->OnComponentAttached(ref);
+}
+
+}  // namespace fw

@@ -1,0 +1,125 @@
+// A scene object: name, layer, active flag, transform, ordered children and components.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/transform.h"
+
+namespace fw {
+
+class Runtime;
+
+namespace Layers {
+inline constexpr int Default = 0;
+inline constexpr int UI = 5;
+int NameToLayer(std::string_view name);
+std::string_view LayerToName(int layer);
+}  // namespace Layers
+
+class GameObject {
+public:
+    GameObject(Runtime& runtime, std::string name);
+    ~GameObject();
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+
+    std::string name;
+    int layer = Layers::Default;
+    Transform transform{*this};
+
+    Runtime& runtime() const { return *runtime_; }
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const;
+    void SetActive(bool value);
+    bool isDestroyed() const { return destroyed_; }
+
+    GameObject* parent() const { return parent_; }
+    int childCount() const { return static_cast<int>(children_.size()); }
+    GameObject* child(int index) const;
+    const std::vector<GameObject*>& children() const { return children_; }
+    // Re-parents this object; keeps its local pose unless worldPositionStays.
+    void SetParent(GameObject* newParent, bool worldPositionStays = false);
+    int GetSiblingIndex() const;
+
+    template <class T, class... Args>
+    T& AddComponent(Args&&... args);
+
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
+
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    // Finds a descendant by name (depth first); nullptr when none.
+    GameObject* Find(std::string_view childName) const;
+
+private:
+    friend class Runtime;
+    void AttachComponent(std::unique_ptr<Component> c, bool hasUpdate);
+
+    Runtime* runtime_;
+    GameObject* parent_ = nullptr;
+    std::vector<GameObject*> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    bool activeSelf_ = true;
+    bool destroyed_ = false;
+    bool dontDestroyOnLoad_ = false;
+};
+
+template <class T, class... Args>
+T& GameObject::AddComponent(Args&&... args) {
+    static_assert(std::is_base_of_v<Component, T>);
+    auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *owned;
+    // A component is put in the frame-step list only when its class overrides Update.
+    constexpr bool hasUpdate = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+    AttachComponent(std::move(owned), hasUpdate);
+    return ref;
+}
+
+template <class T>
+T* GameObject::GetComponent() const {
+    for (const auto& c : components_) {
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    }
+    return nullptr;
+}
+
+template <class T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy()) return nullptr;
+    if (auto* t = GetComponent<T>()) return t;
+    for (GameObject* c : children_) {
+        if (auto* t = c->GetComponentInChildren<T>(includeInactive)) return t;
+    }
+    return nullptr;
+}
+
+template <class T>
+T* GameObject::GetComponentInParent() const {
+    for (const GameObject* o = this; o != nullptr; o = o->parent_) {
+        if (auto* t = o->GetComponent<T>()) return t;
+    }
+    return nullptr;
+}
+
+template <class T>
+void GameObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy()) return;
+    for (const auto& c : components_) {
+        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    }
+    for (GameObject* c : children_) c->GetComponentsInChildren<T>(out, includeInactive);
+}
+
+}  // namespace fw

@@ -1,0 +1,98 @@
+// Box colliders, trigger contacts of moving bodies, and taps found by a ray from the main camera.
+//
+// Triggers: each frame, a collider under a `Body` (on its object or a parent) that starts to
+// overlap a trigger collider of another object makes both objects' active components receive
+// OnTriggerEnter: first the trigger's object (with the body's collider), then the body's (with
+// the trigger). Staying inside fires nothing; leaving and entering again fires again, and so
+// does a collider that is disabled and enabled while overlapping.
+//
+// Taps: a press of the primary pointer that is not over a "UI"-layer interface element picks
+// the collider under it (Raycast from the main camera); a release over the same collider calls
+// OnTap on the active components of that collider's object. Raycasts see only non-trigger
+// colliders outside the "Ignore Raycast" layer, so tappable buildings carry a solid box and
+// moving items that must not catch taps sit on that layer.
+#pragma once
+
+#include <utility>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "engine/component.h"
+#include "engine/render.h"
+#include "engine/widgets.h"
+
+namespace fw {
+
+class Runtime;
+
+class Collider : public Component {
+public:
+    glm::vec3 center{0.0f};
+    glm::vec3 size{1.0f};
+    bool isTrigger = false;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+    // World-space axis-aligned box enclosing this collider's box after the object's world
+    // matrix (position, rotation and scale of the whole parent chain).
+    void WorldBounds(glm::vec3& min, glm::vec3& max) const;
+};
+
+class BoxCollider : public Collider {};
+
+// Marks a moving object: its colliders (and those of its children) enter triggers.
+class Body : public Component {};
+
+struct RaycastHit {
+    Collider* collider = nullptr;
+    float distance = 0.0f;
+    glm::vec3 point{0.0f};
+};
+
+class Physics {
+public:
+    Physics();
+
+    void Register(Collider* c);
+    void Unregister(Collider* c);
+    // Delivers OnTriggerEnter for new overlaps between body colliders and triggers, and
+    // OnTap for a pointer pressed and released on the same collider.
+    void Step(Runtime& runtime);
+    // Nearest raycast-visible collider hit by the ray; nullptr when none. A ray starting inside
+    // a box hits it at distance 0.
+    Collider* Raycast(const Ray& ray, float maxDistance = 1e6f) const;
+    bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = 1e6f) const;
+    size_t colliderCount() const { return colliders_.size(); }
+    // Body-trigger pairs overlapping since the last step.
+    size_t contactCount() const { return contacts_.size(); }
+    Collider* pressed() const { return pressed_; }
+
+private:
+    using Pair = std::pair<Collider*, Collider*>;  // (body collider, trigger collider)
+    struct Entry {
+        Collider* collider;
+        glm::vec3 min;
+        glm::vec3 max;
+        bool body;
+    };
+    void FindContacts();
+    void DeliverEntries();
+    void DeliverTap(Runtime& runtime);
+    Collider* ColliderUnderPointer(Runtime& runtime, glm::vec2 screenPoint);
+
+    std::vector<Collider*> colliders_;
+    std::vector<Pair> contacts_;      // sorted, for lookup
+    std::vector<Pair> nextContacts_;  // in collider order, then sorted and swapped in
+    std::vector<Pair>
+        entering_;  // delivered this step; entries of an unregistered collider are nulled
+    std::vector<Entry> entries_;
+    std::vector<int> bodies_;
+    std::vector<int> triggers_;
+    std::vector<RaycastResult> uiHits_;
+    Collider* pressed_ = nullptr;
+};
+
+}  // namespace fw

@@ -1,0 +1,208 @@
+// Camera projection, animator clips, particle timing and audio forwarding.
+#include "engine/render.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtx/quaternion.hpp>
+
+#include "engine/game_object.h"
+#include "engine/runtime.h"
+
+namespace fw {
+
+// --- Camera ---
+
+void Camera::Awake() {
+    if (isMain && runtime().mainCamera() == nullptr) runtime().SetMainCamera(this);
+}
+
+void Camera::OnDestroy() {
+    if (runtime().mainCamera() == this) runtime().SetMainCamera(nullptr);
+}
+
+namespace {
+float Aspect(glm::vec2 screenSize) {
+    return screenSize.y > 0.0f ? screenSize.x / screenSize.y : 1.0f;
+}
+}  // namespace
+
+Ray Camera::ScreenPointToRay(glm::vec2 screenPoint, glm::vec2 screenSize) const {
+    const glm::vec2 ndc = screenPoint / glm::max(screenSize, glm::vec2(1.0f)) * 2.0f - 1.0f;
+    const float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
+    // Camera-local direction to the point on the plane one unit ahead.
+    const glm::vec3 local(ndc.x * tanHalf * Aspect(screenSize), ndc.y * tanHalf, 1.0f);
+    const glm::quat rotation = transform().rotation();
+    Ray ray;
+    ray.origin = transform().position() + rotation * (local * nearClipPlane);
+    ray.direction = glm::normalize(rotation * local);
+    return ray;
+}
+
+glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world, glm::vec2 screenSize) const {
+    const glm::vec3 local = glm::inverse(transform().rotation()) * (world - transform().position());
+    const float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
+    const float depth = std::abs(local.z) > 1e-6f ? local.z : 1e-6f;
+    const glm::vec2 ndc(local.x / (depth * tanHalf * Aspect(screenSize)),
+                        local.y / (depth * tanHalf));
+    const glm::vec2 pixels = (ndc + 1.0f) * 0.5f * screenSize;
+    return {pixels, local.z};
+}
+
+glm::mat4 Camera::ViewMatrix() const {
+    const glm::mat4 pose = glm::translate(glm::mat4(1.0f), transform().position()) *
+                           glm::toMat4(transform().rotation());
+    return glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f)) * glm::inverse(pose);
+}
+
+glm::mat4 Camera::ProjectionMatrix(glm::vec2 screenSize) const {
+    return glm::perspective(glm::radians(fieldOfView), Aspect(screenSize), nearClipPlane,
+                            farClipPlane);
+}
+
+// --- Animator ---
+
+Animator::Param& Animator::Find(std::string_view name) {
+    for (Param& p : params_) {
+        if (p.name == name) return p;
+    }
+    params_.push_back(Param{std::string(name)});
+    return params_.back();
+}
+
+const Animator::Param* Animator::FindConst(std::string_view name) const {
+    for (const Param& p : params_) {
+        if (p.name == name) return &p;
+    }
+    return nullptr;
+}
+
+void Animator::SetTrigger(std::string_view name) {
+    Param& p = Find(name);
+    ++p.triggerCount;
+    p.triggerSet = true;
+    lastTrigger_.assign(name);
+}
+
+void Animator::ResetTrigger(std::string_view name) {
+    for (Param& p : params_) {
+        if (p.name == name) p.triggerSet = false;
+    }
+}
+
+void Animator::SetFloat(std::string_view name, float value) {
+    Find(name).value = value;
+}
+
+float Animator::GetFloat(std::string_view name) const {
+    const Param* p = FindConst(name);
+    return p ? p->value : 0.0f;
+}
+
+int Animator::TriggerCount(std::string_view name) const {
+    const Param* p = FindConst(name);
+    return p ? p->triggerCount : 0;
+}
+
+bool Animator::IsTriggerSet(std::string_view name) const {
+    const Param* p = FindConst(name);
+    return p && p->triggerSet;
+}
+
+namespace {
+glm::vec3 SampleKeys(const std::vector<glm::vec4>& keys, float t) {
+    if (t <= keys.front().x) return glm::vec3(keys.front().y, keys.front().z, keys.front().w);
+    for (size_t i = 1; i < keys.size(); ++i) {
+        const glm::vec4& b = keys[i];
+        if (t > b.x) continue;
+        const glm::vec4& a = keys[i - 1];
+        const float span = b.x - a.x;
+        const float f = span > 0.0f ? (t - a.x) / span : 1.0f;
+        return glm::mix(glm::vec3(a.y, a.z, a.w), glm::vec3(b.y, b.z, b.w), f);
+    }
+    return glm::vec3(keys.back().y, keys.back().z, keys.back().w);
+}
+}  // namespace
+
+void Animator::Sample(const AnimationClip& clip, float normalisedTime) {
+    for (const AnimationTrack& track : clip.tracks) {
+        if (track.keys.empty()) continue;
+        GameObject* target =
+            track.childIndex < 0 ? &gameObject() : gameObject().child(track.childIndex);
+        if (target == nullptr) continue;
+        const glm::vec3 value = SampleKeys(track.keys, normalisedTime);
+        switch (track.property) {
+            case AnimationTrack::Property::Position:
+                target->transform.localPosition = value;
+                break;
+            case AnimationTrack::Property::Scale:
+                target->transform.localScale = value;
+                break;
+            case AnimationTrack::Property::Active:
+                target->SetActive(value.x > 0.5f);
+                break;
+        }
+    }
+}
+
+void Animator::Update() {
+    const float dt = runtime().time().deltaTime * speed;
+    if (playingClip_ >= 0 && playingClip_ < static_cast<int>(clips.size())) {
+        const AnimationClip& clip = clips[playingClip_];
+        clipTime_ += dt;
+        const float t = clip.duration > 0.0f ? std::min(clipTime_ / clip.duration, 1.0f) : 1.0f;
+        Sample(clip, t);
+        if (t >= 1.0f) playingClip_ = -1;
+    }
+    // A trigger set since the last step (re)starts the first clip that plays on it.
+    bool started = false;
+    for (Param& p : params_) {
+        if (!p.triggerSet) continue;
+        for (size_t i = 0; i < clips.size(); ++i) {
+            if (clips[i].trigger.empty() || clips[i].trigger != p.name) continue;
+            p.triggerSet = false;
+            playingClip_ = static_cast<int>(i);
+            clipTime_ = 0.0f;
+            started = true;
+            break;
+        }
+    }
+    if (started) Sample(clips[playingClip_], 0.0f);
+    for (const AnimationClip& clip : clips) {
+        if (clip.parameter.empty()) continue;
+        Sample(clip, std::clamp(GetFloat(clip.parameter), 0.0f, 1.0f));
+    }
+}
+
+// --- ParticleSystem ---
+
+void ParticleSystem::Play() {
+    playing_ = true;
+    elapsed_ = 0.0f;
+    ++playCount_;
+}
+
+void ParticleSystem::Stop() {
+    playing_ = false;
+}
+
+void ParticleSystem::Update() {
+    if (!playing_ || duration <= 0.0f) return;
+    elapsed_ += runtime().time().deltaTime;
+    if (elapsed_ >= duration) playing_ = false;
+}
+
+// --- Audio ---
+
+void AudioSystem::Play(const AudioSource& source) {
+    ++playCount;
+    if (sink) sink->Play(source.clip, source.volume * masterVolume);
+}
+
+void AudioSource::Play() {
+    ++playCount_;
+    runtime().audio().Play(*this);
+}
+
+}  // namespace fw

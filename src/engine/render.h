@@ -1,0 +1,166 @@
+// Render and feedback data: meshes, materials, camera, animator, particles and audio.
+// Headless runs keep the state and count the calls so tests can assert on them.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include "engine/component.h"
+
+namespace fw {
+
+using Color = glm::vec4;
+
+enum class PrimitiveMesh { Cube, Cylinder, Sphere, Quad };
+
+struct Material {
+    std::string name;
+    Color color{1.0f};
+};
+
+class MeshRenderer : public Component {
+public:
+    PrimitiveMesh mesh = PrimitiveMesh::Cube;
+    std::shared_ptr<Material> sharedMaterial;
+};
+
+struct Ray {
+    glm::vec3 origin{0.0f};
+    glm::vec3 direction{0.0f, 0.0f, 1.0f};
+};
+
+// Looks along its object's +Z with +Y up and +X to the screen's right. The view matrix flips Z
+// so that glm's right-handed perspective applies; front ends must draw with it, and it mirrors
+// triangle winding on screen.
+class Camera : public Component {
+public:
+    float fieldOfView = 60.0f;  // vertical, degrees
+    float nearClipPlane = 0.3f;
+    float farClipPlane = 1000.0f;
+    Color backgroundColor{0.2f, 0.2f, 0.25f, 1.0f};
+    bool isMain = true;
+
+    // Becomes the runtime's main camera when isMain and there is none yet.
+    void Awake() override;
+    void OnDestroy() override;
+    // Screen points are pixels with the origin at the bottom left. The ray starts on the near
+    // plane and its direction is normalised.
+    Ray ScreenPointToRay(glm::vec2 screenPoint, glm::vec2 screenSize) const;
+    // x, y in pixels; z is the distance in front of the camera along its forward axis (negative
+    // behind it).
+    glm::vec3 WorldToScreenPoint(const glm::vec3& world, glm::vec2 screenSize) const;
+    // World to view space (camera scale ignored) and view to clip space, for front ends.
+    glm::mat4 ViewMatrix() const;
+    glm::mat4 ProjectionMatrix(glm::vec2 screenSize) const;
+};
+
+// One animated property of a clip: a child's local position or scale over normalised time,
+// interpolated linearly between keys (held before the first key and after the last).
+struct AnimationTrack {
+    int childIndex = -1;  // -1: the animator's own object; else its direct child at this index
+    // Active: the object is active while the key value's first component (y) is above 0.5.
+    enum class Property { Position, Scale, Active } property = Property::Position;
+    std::vector<glm::vec4> keys;  // x = normalised time, yzw = value; sorted by time
+};
+
+// A clip plays on a trigger, or follows a float parameter as its normalised time.
+// A trigger clip runs from time 0 over `duration` seconds (scaled by the animator's speed) and
+// holds its last pose; firing its trigger again restarts it. Parameter clips are sampled every
+// frame at the parameter's value clamped to [0, 1].
+struct AnimationClip {
+    std::string name;
+    std::string trigger;    // played once when this trigger fires
+    std::string parameter;  // or driven by this float parameter
+    float duration = 1.0f;
+    std::vector<AnimationTrack> tracks;
+};
+
+class Animator : public Component {
+public:
+    std::vector<AnimationClip> clips;
+
+    // A trigger stays set until a clip consumes it in the next frame step, or it is reset.
+    void SetTrigger(std::string_view name);
+    void ResetTrigger(std::string_view name);
+    void SetFloat(std::string_view name, float value);
+    float GetFloat(std::string_view name) const;
+    bool speedIsSet = false;
+    float speed = 1.0f;
+
+    // Test and front-end readouts.
+    int TriggerCount(std::string_view name) const;
+    bool IsTriggerSet(std::string_view name) const;
+    std::string_view lastTrigger() const { return lastTrigger_; }
+    // Index in `clips` of the trigger clip playing; -1 when none.
+    int playingClip() const { return playingClip_; }
+
+    void Update() override;
+
+private:
+    struct Param {
+        std::string name;
+        float value = 0.0f;
+        int triggerCount = 0;
+        bool triggerSet = false;
+    };
+    Param& Find(std::string_view name);
+    const Param* FindConst(std::string_view name) const;
+    void Sample(const AnimationClip& clip, float normalisedTime);
+    std::vector<Param> params_;
+    std::string lastTrigger_;
+    int playingClip_ = -1;
+    float clipTime_ = 0.0f;
+};
+
+// Plays for `duration` seconds after Play; a duration of 0 or less plays until Stop.
+class ParticleSystem : public Component {
+public:
+    void Play();
+    void Stop();
+    bool isPlaying() const { return playing_; }
+    int playCount() const { return playCount_; }
+    float duration = 0.6f;
+    void Update() override;
+
+private:
+    bool playing_ = false;
+    float elapsed_ = 0.0f;
+    int playCount_ = 0;
+};
+
+class AudioSource;
+
+// Receives the sounds to play; the desktop plugs its mixer in here.
+class AudioSink {
+public:
+    virtual ~AudioSink() = default;
+    virtual void Play(std::string_view clip, float volume) = 0;
+};
+
+// Counts every sound and forwards it, scaled by the master volume, to the sink when one is set.
+class AudioSystem {
+public:
+    float masterVolume = 1.0f;
+    AudioSink* sink = nullptr;
+    int playCount = 0;
+    void Play(const AudioSource& source);
+};
+
+class AudioSource : public Component {
+public:
+    std::string clip;
+    float volume = 1.0f;
+    void Play();
+    int playCount() const { return playCount_; }
+
+private:
+    int playCount_ = 0;
+};
+
+}  // namespace fw

@@ -1,0 +1,377 @@
+// Lifecycle, frame loop, object ownership and scene loading of one running game.
+#include "engine/runtime.h"
+
+#include <algorithm>
+
+#include <spdlog/spdlog.h>
+
+namespace fw {
+
+Runtime* Runtime::current_ = nullptr;
+
+Runtime::Runtime(platform::Services services) : services_(services) {
+    previous_ = current_;
+    current_ = this;
+    owned_.reserve(1024);
+    updateList_.reserve(1024);
+    pendingUpdate_.reserve(256);
+    pendingStart_.reserve(256);
+    startBatch_.reserve(256);
+    destroyQueue_.reserve(256);
+}
+
+Runtime::~Runtime() {
+    for (size_t i = roots_.size(); i-- > 0;) DestroyNow(*roots_[i]);
+    FlushDestroyed();
+    if (current_ == this) current_ = previous_;
+}
+
+// ---------------------------------------------------------------- objects
+
+GameObject& Runtime::CreateObject(std::string name, GameObject* parent) {
+    owned_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+    GameObject& obj = *owned_.back();
+    ++objectCount_;
+    if (parent) {
+        obj.parent_ = parent;
+        parent->children_.push_back(&obj);
+    } else {
+        roots_.push_back(&obj);
+    }
+    if (buildDepth_ > 0) builtThisBuild_.push_back(&obj);
+    return obj;
+}
+
+GameObject& Runtime::Instantiate(const Prefab& prefab, GameObject* parent) {
+    BeginBuild();
+    GameObject& root = prefab(*this, parent);
+    EndBuild();
+    return root;
+}
+
+void Runtime::Destroy(GameObject& object) {
+    if (object.destroyed_) return;
+    if (!inFrame_) {
+        DestroyNow(object);
+        FlushDestroyed();
+        return;
+    }
+    if (std::find(destroyQueue_.begin(), destroyQueue_.end(), &object) == destroyQueue_.end()) {
+        destroyQueue_.push_back(&object);
+    }
+}
+
+void Runtime::DontDestroyOnLoad(GameObject& object) {
+    GameObject* root = &object;
+    while (root->parent_) root = root->parent_;
+    root->dontDestroyOnLoad_ = true;
+}
+
+GameObject* Runtime::Find(std::string_view name) const {
+    for (GameObject* r : roots_) {
+        if (r->destroyed_) continue;
+        if (r->name == name) return r;
+        if (GameObject* found = r->Find(name)) return found;
+    }
+    return nullptr;
+}
+
+void Runtime::RemoveFromList(std::vector<GameObject*>& list, GameObject* o) {
+    list.erase(std::remove(list.begin(), list.end(), o), list.end());
+}
+
+void Runtime::DestroyNow(GameObject& object) {
+    if (object.destroyed_) return;
+    for (size_t i = object.children_.size(); i-- > 0;) {
+        if (i < object.children_.size()) DestroyNow(*object.children_[i]);
+    }
+    for (size_t i = 0; i < object.components_.size(); ++i) {
+        Component& c = *object.components_[i];
+        if (c.enabledInHierarchy_) SetEnabledInHierarchy(c, false);
+    }
+    for (size_t i = 0; i < object.components_.size(); ++i) {
+        Component& c = *object.components_[i];
+        if (c.awoken_) c.OnDestroy();
+    }
+    object.destroyed_ = true;
+    for (auto& c : object.components_) {
+        scheduler_.CancelAll(c.get());
+        if (c->updateSlot_ >= 0) {
+            updateList_[c->updateSlot_] = nullptr;
+            c->updateSlot_ = -1;
+            updateListDirty_ = true;
+        }
+        std::erase(pendingStart_, c.get());
+        std::erase(pendingUpdate_, c.get());
+        std::erase(startBatch_, c.get());
+    }
+    if (object.parent_) {
+        if (!object.parent_->destroyed_) RemoveFromList(object.parent_->children_, &object);
+    } else {
+        RemoveFromList(roots_, &object);
+    }
+}
+
+void Runtime::FlushDestroyed() {
+    for (size_t i = 0; i < destroyQueue_.size(); ++i) DestroyNow(*destroyQueue_[i]);
+    destroyQueue_.clear();
+    size_t before = owned_.size();
+    std::erase_if(owned_, [](const std::unique_ptr<GameObject>& o) { return o->destroyed_; });
+    objectCount_ -= before - owned_.size();
+}
+
+// ---------------------------------------------------------------- lifecycle
+
+void Runtime::BeginBuild() {
+    ++buildDepth_;
+}
+
+void Runtime::EndBuild() {
+    if (buildDepth_ == 0 || --buildDepth_ > 0) return;
+    // Copy out: creation calls may build further objects.
+    std::vector<GameObject*> built;
+    built.swap(builtThisBuild_);
+    for (GameObject* o : built) {
+        if (o->destroyed_ || !o->activeInHierarchy()) continue;
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            Component& c = *o->components_[i];
+            if (!c.awoken_ && o->activeInHierarchy()) {
+                c.awoken_ = true;
+                c.Awake();
+            }
+        }
+    }
+    for (GameObject* o : built) {
+        if (o->destroyed_) continue;
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            Component& c = *o->components_[i];
+            bool want = c.awoken_ && c.enabled_ && o->activeInHierarchy();
+            if (want != c.enabledInHierarchy_) SetEnabledInHierarchy(c, want);
+        }
+    }
+}
+
+void Runtime::OnComponentAttached(Component& c) {
+    c.id_ = nextComponentId_++;
+    if (buildDepth_ > 0) return;
+    GameObject& o = c.gameObject();
+    if (!o.activeInHierarchy()) return;
+    c.awoken_ = true;
+    c.Awake();
+    if (c.enabled_ && o.activeInHierarchy() && !c.enabledInHierarchy_ && !o.destroyed_) {
+        SetEnabledInHierarchy(c, true);
+    }
+}
+
+void Runtime::OnActiveChanged(GameObject& object) {
+    if (buildDepth_ > 0) return;
+    AwakeTree(object);
+    EnableTree(object);
+}
+
+void Runtime::OnParentChanged(GameObject& object, GameObject* oldParent) {
+    if (!oldParent && object.parent_) RemoveFromList(roots_, &object);
+    if (oldParent && !object.parent_) roots_.push_back(&object);
+    OnActiveChanged(object);
+}
+
+void Runtime::OnComponentEnabledChanged(Component& c) {
+    if (buildDepth_ > 0) return;
+    GameObject& o = c.gameObject();
+    if (o.destroyed_) return;
+    bool active = o.activeInHierarchy();
+    if (active && !c.awoken_) {
+        c.awoken_ = true;
+        c.Awake();
+    }
+    bool want = c.awoken_ && c.enabled_ && o.activeInHierarchy();
+    if (want != c.enabledInHierarchy_) SetEnabledInHierarchy(c, want);
+}
+
+void Runtime::AwakeTree(GameObject& object) {
+    if (object.destroyed_ || !object.activeInHierarchy()) return;
+    for (size_t i = 0; i < object.components_.size(); ++i) {
+        Component& c = *object.components_[i];
+        if (!c.awoken_ && object.activeInHierarchy()) {
+            c.awoken_ = true;
+            c.Awake();
+        }
+    }
+    for (size_t i = 0; i < object.children_.size(); ++i) AwakeTree(*object.children_[i]);
+}
+
+void Runtime::EnableTree(GameObject& object) {
+    if (object.destroyed_) return;
+    for (size_t i = 0; i < object.components_.size(); ++i) {
+        Component& c = *object.components_[i];
+        bool want = c.awoken_ && c.enabled_ && object.activeInHierarchy();
+        if (want != c.enabledInHierarchy_) SetEnabledInHierarchy(c, want);
+    }
+    for (size_t i = 0; i < object.children_.size(); ++i) EnableTree(*object.children_[i]);
+}
+
+void Runtime::SetEnabledInHierarchy(Component& c, bool value) {
+    c.enabledInHierarchy_ = value;
+    if (value) {
+        if (!c.started_ && !c.startQueued_) {
+            c.startQueued_ = true;
+            pendingStart_.push_back(&c);
+        }
+        if (c.hasUpdate_ && c.updateSlot_ < 0 && !c.updateQueued_) {
+            c.updateQueued_ = true;
+            pendingUpdate_.push_back(&c);
+        }
+        c.OnEnable();
+    } else {
+        if (c.updateSlot_ >= 0) {
+            updateList_[c.updateSlot_] = nullptr;
+            c.updateSlot_ = -1;
+            updateListDirty_ = true;
+        }
+        c.OnDisable();
+    }
+}
+
+void Runtime::RunPendingStarts() {
+    // Start-ups may enable more components; those start in this same pass.
+    for (int round = 0; round < 64 && !pendingStart_.empty(); ++round) {
+        startBatch_.swap(pendingStart_);
+        for (size_t i = 0; i < startBatch_.size(); ++i) {
+            Component* c = startBatch_[i];
+            c->startQueued_ = false;
+            if (c->enabledInHierarchy_ && !c->started_) {
+                c->started_ = true;
+                c->Start();
+            }
+        }
+        startBatch_.clear();
+    }
+}
+
+void Runtime::MergeUpdateList() {
+    if (updateListDirty_) {
+        size_t w = 0;
+        for (size_t r = 0; r < updateList_.size(); ++r) {
+            if (updateList_[r]) updateList_[w++] = updateList_[r];
+        }
+        updateList_.resize(w);
+        updateListDirty_ = false;
+    }
+    if (!pendingUpdate_.empty()) {
+        size_t w = 0;
+        for (Component* c : pendingUpdate_) {
+            c->updateQueued_ = false;
+            if (c->enabledInHierarchy_ && c->updateSlot_ < 0) {
+                c->updateSlot_ = 0;  // claimed; real slot below
+                pendingUpdate_[w++] = c;
+            }
+        }
+        pendingUpdate_.resize(w);
+        std::sort(pendingUpdate_.begin(), pendingUpdate_.end(),
+                  [](const Component* a, const Component* b) { return a->id_ < b->id_; });
+        // Merge from the back so the list stays in creation order without a scratch buffer.
+        size_t n = updateList_.size();
+        size_t m = pendingUpdate_.size();
+        updateList_.resize(n + m);
+        size_t i = n, j = m, k = n + m;
+        while (j > 0) {
+            if (i > 0 && updateList_[i - 1]->id_ > pendingUpdate_[j - 1]->id_) {
+                updateList_[--k] = updateList_[--i];
+            } else {
+                updateList_[--k] = pendingUpdate_[--j];
+            }
+        }
+        pendingUpdate_.clear();
+    }
+    for (size_t s = 0; s < updateList_.size(); ++s)
+        updateList_[s]->updateSlot_ = static_cast<int>(s);
+}
+
+void Runtime::RunUpdates() {
+    MergeUpdateList();
+    const size_t n = updateList_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = updateList_[i];
+        if (c && c->enabledInHierarchy_ && c->started_) c->Update();
+    }
+}
+
+// ---------------------------------------------------------------- frames and scenes
+
+void Runtime::Step(float realDeltaSeconds) {
+    float dt = std::clamp(realDeltaSeconds, 0.0f, Time::kMaxDeltaTime);
+    time_.deltaTime = dt;
+    time_.realtimeSinceStartup += dt;
+    ++time_.frameCount;
+    inFrame_ = true;
+
+    RunPendingStarts();
+    physics_.Step(*this);
+    ui_.Step(*this);
+    RunUpdates();
+    scheduler_.RunDue(time_.realtimeSinceStartup);
+    if (services_.ads) services_.ads->Update(dt);
+
+    FlushDestroyed();
+    if (pendingScene_ >= 0) {
+        int scene = pendingScene_;
+        pendingScene_ = -1;
+        PerformSceneLoad(scene);
+    }
+    if (services_.prefs) services_.prefs->CommitDirty();
+    input_.EndFrame();
+    inFrame_ = false;
+}
+
+void Runtime::SetBuildList(std::vector<SceneBuilder> builders) {
+    buildList_ = std::move(builders);
+}
+
+void Runtime::LoadScene(int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= sceneCount()) {
+        spdlog::error("scene {} is not in the build list ({} scenes); load ignored", buildIndex,
+                      sceneCount());
+        return;
+    }
+    if (inFrame_) {
+        pendingScene_ = buildIndex;
+    } else {
+        PerformSceneLoad(buildIndex);
+    }
+}
+
+void Runtime::PerformSceneLoad(int buildIndex) {
+    for (size_t i = roots_.size(); i-- > 0;) {
+        if (i < roots_.size() && !roots_[i]->dontDestroyOnLoad_) DestroyNow(*roots_[i]);
+    }
+    FlushDestroyed();
+    activeScene_ = buildIndex;
+    BeginBuild();
+    buildList_[buildIndex](*this);
+    EndBuild();
+}
+
+void Runtime::SendApplicationPause(bool paused) {
+    for (size_t i = 0; i < owned_.size(); ++i) {
+        GameObject& o = *owned_[i];
+        if (o.destroyed_) continue;
+        for (size_t k = 0; k < o.components_.size(); ++k) {
+            Component& c = *o.components_[k];
+            if (c.enabledInHierarchy_) c.OnApplicationPause(paused);
+        }
+    }
+}
+
+void Runtime::SendApplicationQuit() {
+    for (size_t i = 0; i < owned_.size(); ++i) {
+        GameObject& o = *owned_[i];
+        if (o.destroyed_) continue;
+        for (size_t k = 0; k < o.components_.size(); ++k) {
+            Component& c = *o.components_[k];
+            if (c.awoken_) c.OnApplicationQuit();
+        }
+    }
+    if (services_.prefs) services_.prefs->Save();
+}
+
+}  // namespace fw

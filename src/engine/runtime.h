@@ -1,0 +1,142 @@
+// Owns one running game: objects, lifecycle, scheduler, scenes, input, time and services.
+//
+// One frame, in this order:
+//   1. the front end has fed the input state;
+//   2. pending start-ups run (also for components activated during the previous frame);
+//   3. trigger contacts, collider taps and interface clicks are delivered;
+//   4. frame steps run, in creation order;
+//   5. due delayed calls run; the ad service is advanced;
+//   6. end of frame: destroyed objects go, a pending scene load happens, dirty saved keys are
+//      committed, one-frame input flags are cleared.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/game_object.h"
+#include "engine/input.h"
+#include "engine/physics.h"
+#include "engine/render.h"
+#include "engine/scheduler.h"
+#include "engine/time.h"
+#include "engine/widgets.h"
+#include "platform/services.h"
+
+namespace fw {
+
+class Runtime;
+
+using SceneBuilder = std::function<void(Runtime&)>;
+// A template: builds a fresh object tree under `parent` and returns its root.
+using Prefab = std::function<GameObject&(Runtime&, GameObject* parent)>;
+
+class Runtime {
+public:
+    explicit Runtime(platform::Services services);
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    // The runtime that was created last and is still alive; used by static helpers of the game.
+    static Runtime* Current() { return current_; }
+
+    platform::Services& services() { return services_; }
+    const Time& time() const { return time_; }
+    InputState& input() { return input_; }
+    Physics& physics() { return physics_; }
+    UiSystem& ui() { return ui_; }
+    AudioSystem& audio() { return audio_; }
+    Scheduler& scheduler() { return scheduler_; }
+
+    // Screen size in pixels; the interface raycast and camera rays use it.
+    glm::vec2 screenSize() const { return screenSize_; }
+    void SetScreenSize(glm::vec2 size) { screenSize_ = size; }
+
+    // --- objects ---
+    GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
+    GameObject& Instantiate(const Prefab& prefab, GameObject* parent = nullptr);
+    // Destruction takes effect at the end of the frame.
+    void Destroy(GameObject& object);
+    void DontDestroyOnLoad(GameObject& object);
+    const std::vector<GameObject*>& roots() const { return roots_; }
+    GameObject* Find(std::string_view name) const;
+    size_t objectCount() const { return objectCount_; }
+
+    // --- scenes ---
+    void SetBuildList(std::vector<SceneBuilder> builders);
+    int sceneCount() const { return static_cast<int>(buildList_.size()); }
+    // Takes effect at the end of the current frame (or at once when no frame is running).
+    void LoadScene(int buildIndex);
+    int activeSceneIndex() const { return activeScene_; }
+    bool isSceneLoadPending() const { return pendingScene_ >= 0; }
+
+    // --- frames ---
+    // Runs one frame of `realDeltaSeconds` (capped at Time::kMaxDeltaTime).
+    void Step(float realDeltaSeconds);
+    void SendApplicationPause(bool paused);
+    void SendApplicationQuit();
+
+    // --- building ---
+    // Objects made between BeginBuild and EndBuild get their creation and enable calls at
+    // EndBuild, so a builder can set every field first.
+    void BeginBuild();
+    void EndBuild();
+    bool isBuilding() const { return buildDepth_ > 0; }
+
+    Camera* mainCamera() const { return mainCamera_; }
+    void SetMainCamera(Camera* camera) { mainCamera_ = camera; }
+
+    // Lifecycle hooks used by GameObject and Component.
+    void OnComponentAttached(Component& c);
+    void OnActiveChanged(GameObject& object);
+    void OnComponentEnabledChanged(Component& c);
+    void OnParentChanged(GameObject& object, GameObject* oldParent);
+
+private:
+    void AwakeTree(GameObject& object);
+    void EnableTree(GameObject& object);
+    void SetEnabledInHierarchy(Component& c, bool value);
+    void RunPendingStarts();
+    void MergeUpdateList();
+    void RunUpdates();
+    void DestroyNow(GameObject& object);
+    void FlushDestroyed();
+    void PerformSceneLoad(int buildIndex);
+    void RemoveFromList(std::vector<GameObject*>& list, GameObject* o);
+
+    static Runtime* current_;
+    Runtime* previous_ = nullptr;
+
+    platform::Services services_;
+    Time time_;
+    InputState input_;
+    Scheduler scheduler_;
+    Physics physics_;
+    UiSystem ui_;
+    AudioSystem audio_;
+    glm::vec2 screenSize_{1080.0f, 1920.0f};
+    Camera* mainCamera_ = nullptr;
+
+    std::vector<std::unique_ptr<GameObject>> owned_;
+    std::vector<GameObject*> roots_;
+    size_t objectCount_ = 0;
+    std::vector<GameObject*> destroyQueue_;
+    std::vector<GameObject*> builtThisBuild_;
+    int buildDepth_ = 0;
+
+    std::vector<Component*> updateList_;
+    std::vector<Component*> pendingUpdate_;
+    std::vector<Component*> pendingStart_;
+    std::vector<Component*> startBatch_;
+    bool updateListDirty_ = false;
+    uint64_t nextComponentId_ = 1;
+
+    std::vector<SceneBuilder> buildList_;
+    int activeScene_ = -1;
+    int pendingScene_ = -1;
+    bool inFrame_ = false;
+};
+
+}  // namespace fw

@@ -1,0 +1,17 @@
+// The game's log: spdlog's default logger writing fillworks.log in the data folder.
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+namespace fw::platform {
+
+// Replaces the default logger; calling it again (another data folder) is safe. When the file
+// cannot be opened the log goes to stderr and says why.
+void InitLog(const std::filesystem::path& dataDir, bool alsoStderr);
+
+// For problems the player must hear about even without reading the log (a save moved aside):
+// logged as an error and written to stderr once.
+void ReportProblem(std::string_view message);
+
+}  // namespace fw::platform

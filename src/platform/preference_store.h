@@ -1,0 +1,25 @@
+// Key-value store of the player's progress: int and float values under string keys.
+#pragma once
+
+#include <string_view>
+
+namespace fw::platform {
+
+class PreferenceStore {
+public:
+    virtual ~PreferenceStore() = default;
+
+    virtual int GetInt(std::string_view key, int defaultValue) const = 0;
+    virtual float GetFloat(std::string_view key, float defaultValue) const = 0;
+    virtual bool HasKey(std::string_view key) const = 0;
+    virtual void SetInt(std::string_view key, int value) = 0;
+    virtual void SetFloat(std::string_view key, float value) = 0;
+    virtual void DeleteAll() = 0;
+
+    // Immediate durable commit of every pending change.
+    virtual void Save() = 0;
+    // Called once at the end of every frame: writes the keys changed since the last commit.
+    virtual void CommitDirty() = 0;
+};
+
+}  // namespace fw::platform

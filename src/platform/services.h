@@ -1,0 +1,24 @@
+// The bundle of outside services the game reaches; owners keep the objects alive.
+#pragma once
+
+#include "platform/ad_service.h"
+#include "platform/analytics.h"
+#include "platform/device.h"
+#include "platform/preference_store.h"
+#include "platform/remote_config.h"
+
+namespace fw::platform {
+
+struct Services {
+    PreferenceStore* prefs = nullptr;
+    RemoteConfig* remote = nullptr;
+    Analytics* analytics = nullptr;
+    Attribution* attribution = nullptr;
+    AdService* ads = nullptr;
+    Haptics* haptics = nullptr;
+    StorePage* store = nullptr;
+    Clock* clock = nullptr;
+    Random* random = nullptr;
+};
+
+}  // namespace fw::platform

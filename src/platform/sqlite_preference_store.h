@@ -1,0 +1,91 @@
+// Preference store in an SQLite file (WAL mode): every key cached in memory, the keys changed
+// during a frame written in one transaction at its end, damaged files moved aside, never lost.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/preference_cache.h"
+#include "platform/preference_store.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace fw::platform {
+
+enum class PreferenceOpenOutcome {
+    Fresh,       // there was no earlier data: a new file was started
+    Reused,      // the existing file was opened with its keys
+    Recovered,   // the file could not be read: it was moved aside and a new one started
+    MemoryOnly,  // no file could be used: values live in memory for this run only
+};
+
+class SqlitePreferenceStore;
+
+struct PreferenceOpenResult {
+    std::unique_ptr<SqlitePreferenceStore> store;  // never null
+    PreferenceOpenOutcome outcome = PreferenceOpenOutcome::Fresh;
+    std::filesystem::path movedAside;  // where the damaged file went, when Recovered
+    std::string problem;               // why, when Recovered or MemoryOnly
+};
+
+namespace detail {
+struct SqliteStatements {
+    sqlite3_stmt* begin = nullptr;
+    sqlite3_stmt* commit = nullptr;
+    sqlite3_stmt* rollback = nullptr;
+    sqlite3_stmt* upsert = nullptr;
+    sqlite3_stmt* clear = nullptr;
+};
+}  // namespace detail
+
+class SqlitePreferenceStore final : public PreferenceStore {
+public:
+    // Always yields a usable store; problems are reported to stderr and the log.
+    static PreferenceOpenResult Open(const std::filesystem::path& path);
+
+    ~SqlitePreferenceStore() override;  // saves what is still pending
+    SqlitePreferenceStore(const SqlitePreferenceStore&) = delete;
+    SqlitePreferenceStore& operator=(const SqlitePreferenceStore&) = delete;
+
+    int GetInt(std::string_view key, int defaultValue) const override;
+    float GetFloat(std::string_view key, float defaultValue) const override;
+    bool HasKey(std::string_view key) const override;
+    void SetInt(std::string_view key, int value) override;
+    void SetFloat(std::string_view key, float value) override;
+    // Clears the cache and the table durably.
+    void DeleteAll() override;
+    void Save() override;
+    // Writes nothing, and touches no statement, when no key changed.
+    void CommitDirty() override;
+
+    const std::filesystem::path& path() const { return path_; }
+    bool IsMemoryOnly() const { return db_ == nullptr; }
+    // False while writes are failing (changes are kept in memory and retried).
+    bool IsWriting() const { return !failing_; }
+
+private:
+    SqlitePreferenceStore(std::filesystem::path path, sqlite3* db, detail::SqliteStatements statements,
+                          PreferenceCache cache);
+    bool Commit(bool durable);
+    bool WritePending();
+    void NoteWriteFailure(const char* why);
+
+    std::filesystem::path path_;
+    sqlite3* db_ = nullptr;
+    detail::SqliteStatements statements_;
+    PreferenceCache cache_;
+    bool unsynced_ = false;  // committed since the last durable point
+    bool failing_ = false;
+    int framesUntilRetry_ = 0;
+};
+
+// Column "kind" of the prefs table.
+inline constexpr int kPreferenceKindInt = 0;
+inline constexpr int kPreferenceKindFloat = 1;
+
+// Closes a connection and its statements; for the store and its opening code.
+void CloseSqlite(sqlite3* db, detail::SqliteStatements& statements);
+
+}  // namespace fw::platform

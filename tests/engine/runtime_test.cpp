@@ -1,0 +1,214 @@
+// Lifecycle order, activation, destruction and scene loads of the runtime.
+#include "engine/runtime.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/recorder.h"
+
+namespace fw::test {
+namespace {
+
+constexpr float kStep = 1.0f / 60.0f;
+
+class RuntimeTest : public ::testing::Test {
+protected:
+    CallLog log;  // outlives the runtime, which logs while it tears down
+    Runtime rt{platform::Services{}};
+};
+
+TEST_F(RuntimeTest, SceneLoadCreatesEnablesThenStartsBeforeFirstStep) {
+    rt.SetBuildList({[&](Runtime& r) {
+        GameObject& a = r.CreateObject("a");
+        a.AddComponent<Recorder>(log, "a");
+        GameObject& b = r.CreateObject("b", &a);
+        b.AddComponent<Recorder>(log, "b");
+    }});
+    rt.LoadScene(0);
+    EXPECT_EQ(log, (CallLog{"a.Awake", "b.Awake", "a.OnEnable", "b.OnEnable"}));
+    log.clear();
+    rt.Step(kStep);
+    EXPECT_EQ(log, (CallLog{"a.Start", "b.Start", "a.Update", "b.Update"}));
+}
+
+TEST_F(RuntimeTest, BuilderSetsFieldsBeforeCreation) {
+    struct Reads : Component {
+        int value = 0;
+        int seen = -1;
+        void Awake() override { seen = value; }
+    };
+    Reads* reads = nullptr;
+    rt.SetBuildList({[&](Runtime& r) {
+        reads = &r.CreateObject("o").AddComponent<Reads>();
+        reads->value = 7;
+    }});
+    rt.LoadScene(0);
+    EXPECT_EQ(reads->seen, 7);
+}
+
+TEST_F(RuntimeTest, InactiveObjectIsCreatedAtFirstActivationAndEnabledEachTime) {
+    GameObject* hidden = nullptr;
+    rt.SetBuildList({[&](Runtime& r) {
+        hidden = &r.CreateObject("line");
+        hidden->SetActive(false);
+        r.CreateObject("child", hidden).AddComponent<Recorder>(log, "c");
+    }});
+    rt.LoadScene(0);
+    rt.Step(kStep);
+    EXPECT_TRUE(log.empty());
+
+    hidden->SetActive(true);
+    EXPECT_EQ(log, (CallLog{"c.Awake", "c.OnEnable"}));
+    log.clear();
+    rt.Step(kStep);
+    EXPECT_EQ(log, (CallLog{"c.Start", "c.Update"}));
+    log.clear();
+
+    hidden->SetActive(false);
+    hidden->SetActive(true);
+    rt.Step(kStep);
+    EXPECT_EQ(log, (CallLog{"c.OnDisable", "c.OnEnable", "c.Update"}));
+}
+
+TEST_F(RuntimeTest, ComponentActivatedDuringUpdateStartsNextFrameBeforeItsStep) {
+    GameObject& later = rt.CreateObject("later");
+    later.SetActive(false);
+    later.AddComponent<Recorder>(log, "l");
+    struct Activator : Component {
+        GameObject* target = nullptr;
+        void Update() override { target->SetActive(true); }
+    };
+    rt.CreateObject("act").AddComponent<Activator>().target = &later;
+    rt.Step(kStep);
+    EXPECT_EQ(log, (CallLog{"l.Awake", "l.OnEnable"}));
+    log.clear();
+    rt.Step(kStep);
+    EXPECT_EQ(log, (CallLog{"l.Start", "l.Update"}));
+}
+
+TEST_F(RuntimeTest, OnlyActiveEnabledComponentsStep) {
+    GameObject& o = rt.CreateObject("o");
+    auto& r = o.AddComponent<Recorder>(log, "o");
+    r.logUpdates = false;
+    rt.Step(kStep);
+    r.SetEnabled(false);
+    rt.Step(kStep);
+    r.SetEnabled(true);
+    rt.Step(kStep);
+    o.SetActive(false);
+    rt.Step(kStep);
+    EXPECT_EQ(r.updates, 2);
+}
+
+TEST_F(RuntimeTest, FrameStepsKeepCreationOrderAcrossReenabling) {
+    std::vector<Recorder*> rs;
+    for (const char* tag : {"a", "b", "c"})
+        rs.push_back(&rt.CreateObject(tag).AddComponent<Recorder>(log, tag));
+    rt.Step(kStep);
+    rs[0]->gameObject().SetActive(false);
+    rs[0]->gameObject().SetActive(true);
+    log.clear();
+    rt.Step(kStep);
+    EXPECT_EQ(log, (CallLog{"a.Update", "b.Update", "c.Update"}));
+}
+
+TEST_F(RuntimeTest, DestroyDuringFrameTakesEffectAtEndOfFrame) {
+    GameObject& victim = rt.CreateObject("victim");
+    victim.AddComponent<Recorder>(log, "v");
+    struct Killer : Component {
+        GameObject* target = nullptr;
+        void Update() override {
+            if (target) runtime().Destroy(*target);
+            target = nullptr;
+        }
+    };
+    rt.CreateObject("killer").AddComponent<Killer>().target = &victim;
+    rt.Step(kStep);
+    EXPECT_EQ(log, (CallLog{"v.Awake", "v.OnEnable", "v.Start", "v.Update", "v.OnDisable",
+                            "v.OnDestroy"}));
+    EXPECT_EQ(rt.Find("victim"), nullptr);
+    EXPECT_EQ(rt.objectCount(), 1u);
+}
+
+TEST_F(RuntimeTest, SceneLoadAtEndOfFrameKeepsSurvivors) {
+    struct Loader : Component {
+        void Update() override { runtime().LoadScene(1); }
+    };
+    rt.SetBuildList(
+        {[&](Runtime& r) {
+             GameObject& keep = r.CreateObject("keeper");
+             keep.AddComponent<Recorder>(log, "k").logUpdates = false;
+             r.DontDestroyOnLoad(keep);
+             r.CreateObject("old").AddComponent<Recorder>(log, "old").logUpdates = false;
+             r.CreateObject("loader").AddComponent<Loader>();
+         },
+         [&](Runtime& r) { r.CreateObject("new").AddComponent<Recorder>(log, "new"); }});
+    rt.LoadScene(0);
+    log.clear();
+    rt.Step(kStep);  // the loader asks for scene 1 during this frame
+    EXPECT_EQ(log, (CallLog{"k.Start", "old.Start", "old.OnDisable", "old.OnDestroy", "new.Awake",
+                            "new.OnEnable"}));
+    EXPECT_EQ(rt.activeSceneIndex(), 1);
+    EXPECT_NE(rt.Find("keeper"), nullptr);
+    EXPECT_EQ(rt.Find("old"), nullptr);
+    EXPECT_EQ(rt.Find("loader"), nullptr);
+}
+
+TEST_F(RuntimeTest, LoadOfUnknownSceneIsIgnored) {
+    rt.SetBuildList({[&](Runtime& r) { r.CreateObject("only"); }});
+    rt.LoadScene(0);
+    rt.LoadScene(5);
+    EXPECT_EQ(rt.activeSceneIndex(), 0);
+    EXPECT_NE(rt.Find("only"), nullptr);
+}
+
+TEST_F(RuntimeTest, PrefabInstantiatesUnderParentWithFreshTree) {
+    Prefab item = [&](Runtime& r, GameObject* parent) -> GameObject& {
+        GameObject& root = r.CreateObject("item", parent);
+        r.CreateObject("slot", &root).AddComponent<Recorder>(log, "slot");
+        return root;
+    };
+    GameObject& pool = rt.CreateObject("pool");
+    GameObject& a = rt.Instantiate(item, &pool);
+    GameObject& b = rt.Instantiate(item, &pool);
+    EXPECT_NE(&a, &b);
+    EXPECT_EQ(pool.childCount(), 2);
+    EXPECT_EQ(a.child(0)->name, "slot");
+    EXPECT_EQ(log, (CallLog{"slot.Awake", "slot.OnEnable", "slot.Awake", "slot.OnEnable"}));
+}
+
+TEST_F(RuntimeTest, FrameTimeIsCappedAtAThirdOfASecond) {
+    rt.Step(2.0f);
+    EXPECT_FLOAT_EQ(rt.time().deltaTime, 1.0f / 3.0f);
+    rt.Step(0.01f);
+    EXPECT_FLOAT_EQ(rt.time().deltaTime, 0.01f);
+    EXPECT_NEAR(rt.time().realtimeSinceStartup, 1.0 / 3.0 + 0.01, 1e-6);
+}
+
+TEST_F(RuntimeTest, PauseAndQuitReachActiveComponents) {
+    rt.CreateObject("a").AddComponent<Recorder>(log, "a").logUpdates = false;
+    GameObject& off = rt.CreateObject("off");
+    off.SetActive(false);
+    off.AddComponent<Recorder>(log, "off");
+    rt.Step(kStep);
+    log.clear();
+    rt.SendApplicationPause(true);
+    rt.SendApplicationPause(false);
+    rt.SendApplicationQuit();
+    EXPECT_EQ(log, (CallLog{"a.Pause", "a.Resume", "a.Quit"}));
+}
+
+TEST_F(RuntimeTest, WorldPoseFollowsParents) {
+    GameObject& parent = rt.CreateObject("p");
+    parent.transform.localPosition = {10, 0, 0};
+    parent.transform.localRotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));
+    GameObject& child = rt.CreateObject("c", &parent);
+    child.transform.localPosition = {0, 0, 1};
+    glm::vec3 w = child.transform.position();
+    EXPECT_NEAR(w.x, 11.0f, 1e-5);
+    EXPECT_NEAR(w.z, 0.0f, 1e-5);
+    child.transform.SetPosition({0, 0, 0});
+    EXPECT_NEAR(glm::length(child.transform.position()), 0.0f, 1e-5);
+}
+
+}  // namespace
+}  // namespace fw::test
