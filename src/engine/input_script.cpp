@@ -57,7 +57,10 @@ bool ParseKey(std::string_view word, int& key) {
         return true;
     }
     for (const NamedKey& k : kNamedKeys) {
-        if (k.name == word) {
+        const bool same = k.name.size() == word.size() &&
+                          std::equal(word.begin(), word.end(), k.name.begin(),
+                                     [](char a, char b) { return LowerKey(a) == b; });
+        if (same) {
             key = k.code;
             return true;
         }

@@ -4,8 +4,9 @@
 //   12 down 540 960        primary pointer pressed at (x, y) screen pixels, origin bottom-left
 //   14 move 600 900        primary pointer moved
 //   15 up 600 900          primary pointer released
-//   20 key a               key pressed: one character, a name (space, enter, escape, tab,
-//                          backspace) or a decimal code of two or more digits
+//   20 key a               key pressed: one character (letters as lowercase), a name in any
+//                          case (space, enter, escape, tab, backspace) or a decimal code of
+//                          two or more digits
 //   30 touch 0 began 100 200   finger 0 in phase began|moved|stationary|ended|canceled at (x, y)
 // Frame numbers count the driver's frames from 0; lines may come in any frame order.
 #pragma once

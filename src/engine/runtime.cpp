@@ -18,6 +18,8 @@ Runtime::Runtime(platform::Services services) : services_(services) {
     pendingStart_.reserve(256);
     startBatch_.reserve(256);
     destroyQueue_.reserve(256);
+    builtThisBuild_.reserve(256);
+    buildScratch_.reserve(256);
 }
 
 Runtime::~Runtime() {
@@ -128,9 +130,13 @@ void Runtime::BeginBuild() {
 
 void Runtime::EndBuild() {
     if (buildDepth_ == 0 || --buildDepth_ > 0) return;
-    // Copy out: creation calls may build further objects.
-    std::vector<GameObject*> built;
+    // Move the list out: creation calls may build further objects. The scratch keeps its capacity
+    // so instantiating pooled items does not allocate; a nested build falls back to its own list.
+    std::vector<GameObject*> nested;
+    std::vector<GameObject*>& built = buildScratchInUse_ ? nested : buildScratch_;
     built.swap(builtThisBuild_);
+    bool ownsScratch = !buildScratchInUse_;
+    buildScratchInUse_ = true;
     for (GameObject* o : built) {
         if (o->destroyed_ || !o->activeInHierarchy()) continue;
         for (size_t i = 0; i < o->components_.size(); ++i) {
@@ -149,6 +155,8 @@ void Runtime::EndBuild() {
             if (want != c.enabledInHierarchy_) SetEnabledInHierarchy(c, want);
         }
     }
+    built.clear();
+    if (ownsScratch) buildScratchInUse_ = false;
 }
 
 void Runtime::OnComponentAttached(Component& c) {

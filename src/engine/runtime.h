@@ -57,7 +57,7 @@ public:
     // --- objects ---
     GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
     GameObject& Instantiate(const Prefab& prefab, GameObject* parent = nullptr);
-    // Destruction takes effect at the end of the frame.
+    // Inside a frame, destruction takes effect at the end of it; outside one, at once.
     void Destroy(GameObject& object);
     void DontDestroyOnLoad(GameObject& object);
     const std::vector<GameObject*>& roots() const { return roots_; }
@@ -124,6 +124,8 @@ private:
     size_t objectCount_ = 0;
     std::vector<GameObject*> destroyQueue_;
     std::vector<GameObject*> builtThisBuild_;
+    std::vector<GameObject*> buildScratch_;
+    bool buildScratchInUse_ = false;
     int buildDepth_ = 0;
 
     std::vector<Component*> updateList_;

@@ -1,10 +1,24 @@
-// Interface widgets and the pointer raycast against them.
+// Interface widgets, their layout on screen and the pointer raycast against them.
+//
+// Layout: a screen-space canvas scales its reference resolution to fit inside the screen,
+// scale = min(screenW / refW, screenH / refH), so the whole reference layout stays visible and
+// the longer side gains room (anchors pin elements to the edges). Canvas units are reference
+// pixels with the origin at the bottom left, like screen points. A world-space canvas is a
+// rectangle centred on its object (its RectTransform's sizeDelta, or the reference resolution),
+// `worldScale` world units per reference pixel, placed by the object's world matrix; its screen
+// rectangles are the projected corners' bounding boxes through the main camera.
+//
+// Order, bottom to top: world canvases (by sortingOrder, then nearer the camera), then screen
+// canvases (by sortingOrder); equal keys keep the order they were enabled in. Inside a canvas,
+// elements draw depth first: a parent below its children, earlier siblings below later ones.
+// A canvas nested in another is laid out and ordered as a plain element of the outer one.
 #pragma once
 
 #include <functional>
 #include <string>
 #include <vector>
 
+#include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 
 #include "engine/component.h"
@@ -15,14 +29,29 @@ namespace fw {
 class Runtime;
 class GameObject;
 
-// Placement of an interface element inside its parent rectangle (reference pixels).
+struct Rect {
+    glm::vec2 min{0.0f};
+    glm::vec2 max{0.0f};
+    glm::vec2 size() const { return max - min; }
+    glm::vec2 center() const { return (min + max) * 0.5f; }
+    // Half-open, so elements sharing an edge never both contain a point on it.
+    bool Contains(glm::vec2 p) const {
+        return p.x >= min.x && p.x < max.x && p.y >= min.y && p.y < max.y;
+    }
+};
+
+// Placement of an interface element inside its parent rectangle (reference pixels). An object
+// inside a canvas without one fills its parent's rectangle.
 class RectTransform : public Component {
 public:
     glm::vec2 anchorMin{0.5f};
     glm::vec2 anchorMax{0.5f};
     glm::vec2 pivot{0.5f};
-    glm::vec2 anchoredPosition{0.0f};
-    glm::vec2 sizeDelta{100.0f};
+    glm::vec2 anchoredPosition{0.0f};  // pivot offset from the anchors' reference point
+    glm::vec2 sizeDelta{100.0f};       // size beyond the distance between the anchors
+
+    // This element's rectangle inside `parent`.
+    Rect Resolve(const Rect& parent) const;
 };
 
 class Canvas : public Component {
@@ -36,6 +65,14 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
+
+    // Screen pixels per canvas unit of a screen-space canvas.
+    float ScaleFactor(glm::vec2 screenSize) const;
+    // The canvas's own rectangle in canvas units.
+    Rect RootRect(glm::vec2 screenSize) const;
+    // World position of a point in canvas units of a world-space canvas.
+    glm::vec3 CanvasToWorld(glm::vec2 canvasPoint) const;
 };
 
 class Graphic : public Component {
@@ -57,18 +94,25 @@ public:
     float fillAmount = 1.0f;
 };
 
+// Clicked by a press and a release over it (the topmost element hit, or one of its children);
+// a press that starts over it is forgotten when it is disabled.
 class Button : public Component {
 public:
     bool interactable = true;
     std::function<void()> onClick;
+    // Clicks that ran (while interactable).
     int clickCount() const { return clickCount_; }
-    // Runs the click handler when interactable (as a tap on it would).
+    // Runs the click handler when interactable (as a tap on it would). The handler may
+    // replace onClick.
     void Click();
+
+    void OnDisable() override;
 
 private:
     int clickCount_ = 0;
 };
 
+// Both value setters clamp into range and notify only when the value changes.
 class Slider : public Component {
 public:
     float minValue = 0.0f;
@@ -94,19 +138,36 @@ struct RaycastResult {
 
 class UiSystem {
 public:
+    UiSystem();
+
     void Register(Canvas* canvas);
     void Unregister(Canvas* canvas);
-    // Interface elements under a screen point, topmost first.
+    // Active raycast-target graphics under a screen point, topmost first.
     void Raycast(glm::vec2 screenPoint, glm::vec2 screenSize,
                  std::vector<RaycastResult>& out) const;
     // Delivers button clicks: press and release over the same interactable button.
     void Step(Runtime& runtime);
     const std::vector<Canvas*>& canvases() const { return canvases_; }
+    // Outermost canvases in drawing order, bottom first.
+    void SortedCanvases(glm::vec2 screenSize, std::vector<Canvas*>& out) const;
+    Button* pressed() const { return pressed_; }
+    void ForgetButton(const Button* button);
+
+    // The outermost enabled canvas on the element or above it; nullptr outside any canvas.
+    static Canvas* CanvasOf(const GameObject& element);
+    // The element's rectangle in its canvas's units; false outside a canvas.
+    static bool CanvasRect(const GameObject& element, glm::vec2 screenSize, Rect& out);
+    // The element's rectangle in screen pixels; false outside a canvas, or for a world-space
+    // canvas without a main camera or with a corner behind its near plane.
+    static bool ScreenRect(const GameObject& element, glm::vec2 screenSize, Rect& out);
 
 private:
+    Button* ButtonUnder(glm::vec2 screenPoint, glm::vec2 screenSize);
+
     std::vector<Canvas*> canvases_;
     Button* pressed_ = nullptr;
     mutable std::vector<RaycastResult> scratch_;
+    mutable std::vector<Canvas*> order_;
 };
 
 }  // namespace fw
