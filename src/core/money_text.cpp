@@ -14,7 +14,9 @@ std::string ProductionStationScript::MoneyShortener(float value) {
     return FormatNumber(value / 1000000.0f, NumberPattern::ZeroDotHash) + "M";
 }
 
-std::string PriceText(float value) { return "$" + ProductionStationScript::MoneyShortener(value); }
+std::string PriceText(float value) {
+    return "$" + ProductionStationScript::MoneyShortener(value);
+}
 
 std::string EarningText(float value) {
     return "+$" + ProductionStationScript::MoneyShortener(value);

@@ -6,9 +6,9 @@
 
 namespace fw {
 
-std::string PriceText(float value);         // "$" + short text
-std::string EarningText(float value);       // "+$" + short text
-std::string IncomeText(float perSecond);    // "$" + short text + " /s"
-std::string SuffixPriceText(float value);   // short text + "$" (new-factory button)
+std::string PriceText(float value);        // "$" + short text
+std::string EarningText(float value);      // "+$" + short text
+std::string IncomeText(float perSecond);   // "$" + short text + " /s"
+std::string SuffixPriceText(float value);  // short text + "$" (new-factory button)
 
 }  // namespace fw

@@ -102,12 +102,14 @@ std::string_view DecimalSeparator() {
     return {s.bytes, s.length};
 }
 
-void SetDecimalSeparator(std::string_view text) { Assign(separator(), text); }
+void SetDecimalSeparator(std::string_view text) {
+    Assign(separator(), text);
+}
 
 void ResetDecimalSeparatorFromLocale() {
     const std::lconv* conv = std::localeconv();
-    Assign(separator(), conv != nullptr && conv->decimal_point != nullptr ? conv->decimal_point
-                                                                          : ".");
+    Assign(separator(),
+           conv != nullptr && conv->decimal_point != nullptr ? conv->decimal_point : ".");
 }
 
 size_t FormatNumber(float value, NumberPattern pattern, char* out, size_t capacity) {

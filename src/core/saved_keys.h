@@ -40,22 +40,22 @@ inline constexpr int kVolumeDefault = 1;
 inline constexpr int kHapticDefault = 1;
 
 // --- composite keys (integers in plain decimal, "-" when negative) ---
-std::string SceneInc(int sceneIdx);       // "scene_inc" + factory scene index
-std::string Factory(int buildIndex);      // "factory" + build index
-std::string Pl(int lineIdx);              // "pl" + line index: lane count
-std::string PlSpeed(int lineIdx);         // "pl_speed" + line index
-std::string Prd(int fieldIdx);            // "prd" + field index: line bought
-std::string PrdTut(int fieldIdx);         // "prd_tut" + field index: hint shown
-std::string Dpt(int departmentType);      // "dpt_" + department type
-std::string InUpg(int category, int idx); // "inupg_" + category + "_" + upgrade index
+std::string SceneInc(int sceneIdx);        // "scene_inc" + factory scene index
+std::string Factory(int buildIndex);       // "factory" + build index
+std::string Pl(int lineIdx);               // "pl" + line index: lane count
+std::string PlSpeed(int lineIdx);          // "pl_speed" + line index
+std::string Prd(int fieldIdx);             // "prd" + field index: line bought
+std::string PrdTut(int fieldIdx);          // "prd_tut" + field index: hint shown
+std::string Dpt(int departmentType);       // "dpt_" + department type
+std::string InUpg(int category, int idx);  // "inupg_" + category + "_" + upgrade index
 std::string Upg(int type, std::string_view prefix = kUpgPrefix);  // prefix + upgrade type
-std::string Done(int buildIndex);         // "done" + build index
+std::string Done(int buildIndex);                                 // "done" + build index
 
 // Station identifier: "st" + x, y and z of the station's world position, each "0.0" with the
 // device's decimal separator, then "_" + line index for lines 3 and up. The separator stays
 // locale dependent on purpose: stations bought on a device are stored under that form.
 std::string StationId(glm::vec3 worldPosition, int lineIdx);
-std::string StationLevel(std::string_view stationId);              // id + "_u"
+std::string StationLevel(std::string_view stationId);               // id + "_u"
 std::string SubMachineLevel(std::string_view stationId, int lane);  // id + "_s" + lane
 
 }  // namespace fw::keys

@@ -6,7 +6,9 @@
 
 namespace fw {
 
-void SceneHelperScript::Awake() { runtime().DontDestroyOnLoad(gameObject()); }
+void SceneHelperScript::Awake() {
+    runtime().DontDestroyOnLoad(gameObject());
+}
 
 void SceneHelperScript::Start() {
     platform::PreferenceStore* prefs = runtime().services().prefs;

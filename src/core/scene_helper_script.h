@@ -20,8 +20,8 @@ public:
     static inline std::array<float, kFactoryCount> sceneIncomes{};
     static inline glm::vec3 prevPos{0.0f};
     static inline glm::quat prevRot{0.0f, 0.0f, 0.0f, 0.0f};
-    static inline std::array<float, kFactoryCount> sceneIncomeLimits{30000.0f, 400000.0f,
-                                                                     800000.0f, 1500000.0f};
+    static inline std::array<float, kFactoryCount> sceneIncomeLimits{30000.0f, 400000.0f, 800000.0f,
+                                                                     1500000.0f};
 
     void Awake() override;
     void Start() override;

@@ -1,0 +1,138 @@
+// Wallet operations; every change of the balance is stored at once (committed at frame end).
+#include "core/game_manager.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "core/game_script.h"
+#include "core/money_text.h"
+#include "core/number_format.h"
+#include "core/saved_keys.h"
+#include "core/scene_helper_script.h"
+#include "engine/runtime.h"
+#include "engine/widgets.h"
+#include "ui/ui_manager.h"
+
+namespace fw {
+namespace {
+
+platform::PreferenceStore* Prefs() {
+    Runtime* rt = Runtime::Current();
+    return rt != nullptr ? rt->services().prefs : nullptr;
+}
+
+// "#.#" of the amount in the unit, followed by the unit letter; no allocation.
+void SetUnitText(Text& label, float amountInUnit, char unit) {
+    char buf[kNumberTextCapacity + 1];
+    size_t n = FormatNumber(amountInUnit, NumberPattern::HashDotHash, buf, kNumberTextCapacity);
+    buf[n++] = unit;
+    label.text.assign(buf, n);
+}
+
+}  // namespace
+
+void GameManager::Awake() {
+    Instance = this;
+}
+
+void GameManager::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void GameManager::Start() {
+    if (platform::PreferenceStore* prefs = runtime().services().prefs) {
+        coinCount = prefs->GetFloat(keys::kCoinCount, 0);
+        keyCount = prefs->GetInt(keys::kKeyCount, 0);
+    }
+    updateCoinUI();
+}
+
+void GameManager::addCoin(float amount, Transform* /*target*/) {
+    coinCount = std::max(coinCount + amount, 0.0f);
+    if (platform::PreferenceStore* prefs = runtime().services().prefs) {
+        prefs->SetFloat(keys::kCoinCount, coinCount);
+    }
+    updateCoinUI();
+}
+
+void GameManager::updateCoinUI() {
+    UIManager* ui = UIManager::Instance;
+    if (ui == nullptr || ui->coinText1 == nullptr) return;
+    Text& label = *ui->coinText1;
+    const float c = coinCount;
+    // Strict bounds: exactly 1,000,000 still reads 1000K, and whole coins below 1,001.
+    if (c > 1000000.0f) {
+        SetUnitText(label, c / 1000000.0f, 'M');
+    } else if (c > 1000.0f) {
+        SetUnitText(label, c / 1000.0f, 'K');
+    } else {
+        char buf[16];
+        const int n = std::snprintf(buf, sizeof buf, "%d", static_cast<int>(c));
+        label.text.assign(buf, static_cast<size_t>(n));
+    }
+}
+
+void GameManager::CalcIncomeRate() {
+    if (lastRate == 0.0f) return;
+    incomeRate = lastRate * 0.5f;
+
+    GameScript* gs = GameScript::Instance;
+    auto& incomes = SceneHelperScript::sceneIncomes;
+    const int idx = gs != nullptr ? gs->sceneIdx : -1;
+    const bool known = idx >= 0 && idx < SceneHelperScript::kFactoryCount;
+
+    float others = known ? -incomes[idx] : 0.0f;
+    for (float v : incomes) others += v;
+    if (!known) others = 0.0f;
+
+    UIManager* ui = UIManager::Instance;
+    if (ui != nullptr && ui->incomeRateText != nullptr) {
+        ui->incomeRateText->text = IncomeText(others + incomeRate);
+    }
+
+    platform::PreferenceStore* prefs = runtime().services().prefs;
+    if (known && prefs != nullptr) {
+        const std::string key = keys::SceneInc(idx);
+        const float stored = prefs->GetFloat(key, 0);
+        const bool boosted = gs->activeBoost[0] || gs->activeBoost[1];
+        if (incomeRate > stored && !boosted &&
+            incomeRate < SceneHelperScript::sceneIncomeLimits[idx]) {
+            prefs->SetFloat(key, incomeRate);
+            incomes[idx] = incomeRate;
+        }
+    }
+    lastRate = 0.0f;
+}
+
+void GameManager::addKey() {
+    platform::PreferenceStore* prefs = runtime().services().prefs;
+    const int stored = prefs != nullptr ? prefs->GetInt(keys::kKeyCount, 0) : keyCount;
+    // Computed in 64 bits so a stored INT_MAX cannot overflow before the clamp.
+    keyCount = static_cast<int>(std::clamp(static_cast<long long>(stored) + 1, 0LL, 3LL));
+    if (prefs != nullptr) {
+        prefs->SetInt(keys::kKeyCount, keyCount);
+        prefs->Save();
+    }
+}
+
+void GameManager::useKeys() {
+    keyCount = 0;
+    if (platform::PreferenceStore* prefs = runtime().services().prefs) {
+        prefs->SetInt(keys::kKeyCount, 0);
+        prefs->Save();
+    }
+}
+
+void GameManager::setPref(std::string_view key, int val) {
+    if (platform::PreferenceStore* prefs = Prefs()) {
+        prefs->SetInt(key, val);
+        prefs->Save();
+    }
+}
+
+int GameManager::getPref(std::string_view key) {
+    platform::PreferenceStore* prefs = Prefs();
+    return prefs != nullptr ? prefs->GetInt(key, 0) : 0;
+}
+
+}  // namespace fw

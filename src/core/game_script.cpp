@@ -1,0 +1,380 @@
+// Game controller: factors, boosts, rewards, button refresh, factory switch, cross-factory and
+// offline income, and the analytics events with the level bookkeeping.
+#include "core/game_script.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <fmt/format.h>
+#include <spdlog/spdlog.h>
+
+#include "ads/ad_manager_script.h"
+#include "camera/cam_scroll_script.h"
+#include "core/attribution_tokens.h"
+#include "core/game_manager.h"
+#include "core/money_text.h"
+#include "core/remote_values.h"
+#include "core/saved_keys.h"
+#include "core/scene_helper_script.h"
+#include "engine/game_object.h"
+#include "engine/runtime.h"
+#include "engine/widgets.h"
+#include "production/production_line_script.h"
+#include "progression/department_script.h"
+#include "progression/factory_unlock_field_script.h"
+#include "progression/in_game_upgrade_system.h"
+#include "ui/ui_manager.h"
+
+namespace fw {
+namespace {
+
+// 2023-01-01 00:00:00 UTC in seconds since 1970.
+constexpr double kHourOriginUtc = 1672531200.0;
+
+void SetActive(GameObject* object, bool value) {
+    if (object != nullptr) object->SetActive(value);
+}
+
+template <class T>
+T* At(const std::vector<T*>& list, int i) {
+    return i >= 0 && i < static_cast<int>(list.size()) ? list[i] : nullptr;
+}
+
+}  // namespace
+
+GameScript::GameScript() {
+    for (size_t i = 0; i < trackerLevelEvents.size(); ++i) {
+        trackerLevelEvents[i] = std::string(settings::kAttributionLevelTokens[i]);
+    }
+}
+
+void GameScript::Awake() {
+    Instance = this;
+    const platform::RemoteConfig* rc = runtime().services().remote;
+    gameSpeed = remote::Get(rc, remote::kGameSpeed);
+    incomeMultiply = remote::Get(rc, remote::kIncomeMultiply);
+    priceMultiply = remote::Get(rc, remote::kPriceMultiply);
+    rwBoostTime = static_cast<float>(remote::Get(rc, remote::kRwBoostTime));
+    productionLines.assign(static_cast<size_t>(std::max(totalProductCount, 0)), nullptr);
+}
+
+void GameScript::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void GameScript::Start() {
+    activeBoost = {false, false};
+    activeBoostCounter = {0.0f, 0.0f};
+
+    platform::Services& services = runtime().services();
+    if (services.prefs != nullptr)
+        level = services.prefs->GetInt(keys::kLineLvl, keys::kLineLvlDefault);
+    if (services.analytics != nullptr) services.analytics->LevelStarted(level);
+
+    if (InGameUpgradeSystem* upgrades = InGameUpgradeSystem::Instance) upgrades->Setup();
+    ApplyIngameUpg();
+
+    Invoke("UpdateButtons", 0.5f, [this] { UpdateButtons(); });
+
+    // The tick follows the remote base speed alone; a speed of 0 or less (a broken remote value)
+    // would make the timer fire every frame, so it gets no timer then.
+    if (gameSpeed > 0.0f) {
+        const float period = 1.0f / gameSpeed;
+        InvokeRepeating("OtherSceneIncome", period, period, [this] { OtherSceneIncome(); });
+    }
+
+    UIManager* ui = UIManager::Instance;
+    if (ui != nullptr && ui->incomeRateText != nullptr) {
+        const auto& incomes = SceneHelperScript::sceneIncomes;
+        ui->incomeRateText->text = IncomeText(incomes[0] + incomes[1] + incomes[2] + incomes[3]);
+    }
+    if (ui != nullptr) {
+        if (sceneIdx > 0) {
+            SetActive(ui->upgradeBt, true);
+            SetActive(ui->changeFactoryBt, true);
+            if (AdManagerScript* ads = AdManagerScript::Instance) ads->ShowUpgradeRwBt();
+        }
+        if (ui->changeFactoryBt != nullptr) SetActive(ui->changeFactoryBt->child(sceneIdx), true);
+    }
+}
+
+void GameScript::Update() {
+    // Boosts run in real time, whatever the game speed.
+    const float dt = runtime().time().deltaTime;
+    UIManager* ui = UIManager::Instance;
+    for (int i = 0; i < 2; ++i) {
+        if (!activeBoost[i]) continue;
+        activeBoostCounter[i] -= dt;
+        if (ui != nullptr) {
+            if (Image* bar = At(ui->activeBoostPb, i))
+                bar->fillAmount = activeBoostCounter[i] / rwBoostTime;
+        }
+        if (activeBoostCounter[i] <= 0.0f) {
+            activeBoost[i] = false;
+            if (ui != nullptr) SetActive(At(ui->activeBoostIcons, i), false);
+            if (AdManagerScript* ads = AdManagerScript::Instance) ads->SetRwBtsVisible();
+        }
+    }
+}
+
+float GameScript::GetGameSpeed() const {
+    const float factor = activeBoost[kSpeedBoost] ? kBoostFactor : 1.0f;
+    return (gameSpeed * igu_gs_multiply + igu_gs_add) * factor;
+}
+
+float GameScript::GetIncomeMultiply() const {
+    const float factor = activeBoost[kIncomeBoost] ? kBoostFactor : 1.0f;
+    return (incomeMultiply * igu_inc_multiply + igu_inc_add) * factor;
+}
+
+void GameScript::ApplyIngameUpg() {
+    igu_gs_multiply = 1.0f;
+    igu_gs_add = 0.0f;
+    igu_inc_multiply = 1.0f;
+    igu_inc_add = 0.0f;
+    InGameUpgradeSystem* system = InGameUpgradeSystem::Instance;
+    if (system == nullptr) return;
+    using Affects = InGameUpgradeSystem::UpgradeAffects;
+    using Operation = InGameUpgradeSystem::UpgradeOperation;
+    // Multiplying upgrades add their percentages (1 + s1 + s2); they do not compound.
+    for (const auto& category : system->upgrades) {
+        for (const auto& upg : category.upgradeDatas) {
+            if (upg.level <= 0) continue;
+            const float s = upg.affectingStep * static_cast<float>(upg.level);
+            const bool multiply = upg.upgradeOperation == Operation::Multiply;
+            if (upg.upgradeAffects == Affects::Income) {
+                (multiply ? igu_inc_multiply : igu_inc_add) += s;
+            } else {
+                (multiply ? igu_gs_multiply : igu_gs_add) += s;
+            }
+        }
+    }
+}
+
+void GameScript::ActivateBoost(int type) {
+    switch (type) {
+        case kIncomeBoost:
+        case kSpeedBoost: {
+            // A running boost restarts at its full time; boosts never stack.
+            activeBoost[type] = true;
+            if (UIManager* ui = UIManager::Instance)
+                SetActive(At(ui->activeBoostIcons, type), true);
+            activeBoostCounter[type] = rwBoostTime;
+            break;
+        }
+        case 2: {
+            AdManagerScript* ads = AdManagerScript::Instance;
+            if (ads == nullptr) break;
+            if (ads->upgRewardedBt != nullptr) {
+                GameObject& bt = ads->upgRewardedBt->gameObject();
+                SetActive(bt.child(0), true);
+                SetActive(bt.child(1), false);
+            }
+            if (ProductionStationScript* station = ads->upgRewardStation) {
+                auto& list = station->subMachineList;
+                if (ads->upgRewardLine >= 0 && ads->upgRewardLine < static_cast<int>(list.size())) {
+                    list[ads->upgRewardLine].LevelUp();
+                }
+            }
+            ads->ShowUpgradeRwBt();
+            break;
+        }
+        case 3:
+            if (GameManager* wallet = GameManager::Instance)
+                wallet->addCoin(offlineIncomeVal * 2.0f);
+            break;
+        case 4:
+            if (InGameUpgradeSystem* system = InGameUpgradeSystem::Instance) {
+                system->UpgBtClick(system->activeRwIdx, true);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void GameScript::UpdateButtons() {
+    InGameUpgradeSystem* system = InGameUpgradeSystem::Instance;
+    if (system != nullptr) system->UpdateBts();
+    for (FactoryUnlockFieldScript* field : unlockFactroyScriptList) {
+        if (field != nullptr) field->UpdateButon();
+    }
+    for (ProductionLineScript* line : productionLines) {
+        if (line == nullptr) continue;
+        for (ProductionStationScript* station : line->stationList) {
+            if (station != nullptr) station->UpdateButtons();
+        }
+        line->UpdateButton();
+    }
+    for (DepartmentScript* department : departmentScriptList) {
+        if (department != nullptr) department->UpdateButton();
+    }
+    if (system != nullptr) {
+        system->UpdateBts();
+        system->CheckNotifications();
+    }
+}
+
+void GameScript::GoToProduct(int lineIdx) {
+    ProductionLineScript* line = At(productionLines, lineIdx);
+    Camera* camera = runtime().mainCamera();
+    if (line == nullptr || camera == nullptr) return;
+    if (auto* cam = camera->gameObject().GetComponent<CamScrollScript>()) {
+        cam->MoveToPosX(line->transform().position().x + camOffsetX);
+    }
+}
+
+void GameScript::ChangeFactory(bool setPrevcam) {
+    if (setPrevcam) {
+        SceneHelperScript::prevRot = transform().rotation();
+        glm::vec3 pos = transform().position();
+        if (sceneIdx != 2) pos.x = kHandOverCamX;
+        SceneHelperScript::prevPos = pos;
+        SceneHelperScript::prevCam = true;
+    }
+    platform::PreferenceStore* prefs = runtime().services().prefs;
+    auto bought = [prefs](int buildIndex) {
+        return prefs != nullptr && prefs->GetInt(keys::Factory(buildIndex), 0) == 1;
+    };
+    int buildIndex = -1;
+    switch (sceneIdx) {
+        case 0:
+            buildIndex = 2;
+            break;
+        case 1:
+            buildIndex = bought(3) ? 3 : 1;
+            break;
+        case 2:
+            buildIndex = bought(4) ? 4 : 1;
+            break;
+        case 3:
+            buildIndex = 1;
+            break;
+        default:
+            break;
+    }
+    // Last step: the load may end this component.
+    if (buildIndex >= 0) runtime().LoadScene(buildIndex);
+}
+
+// --- cross-factory and offline income ---
+
+int GameScript::HoursSinceOrigin(double utcSeconds) {
+    return static_cast<int>(std::trunc((utcSeconds - kHourOriginUtc) / 3600.0));
+}
+
+void GameScript::OtherSceneIncome() {
+    GameManager* wallet = GameManager::Instance;
+    if (wallet == nullptr) return;
+    for (int i = 0; i < SceneHelperScript::kFactoryCount; ++i) {
+        if (i != sceneIdx) wallet->addCoin(SceneHelperScript::sceneIncomes[i]);
+    }
+}
+
+void GameScript::OnApplicationPause(bool paused) {
+    SaveIncome();
+}
+
+void GameScript::OnApplicationQuit() {
+    SaveIncome();
+}
+
+void GameScript::SaveIncome() {
+    platform::Services& services = runtime().services();
+    if (services.prefs == nullptr) return;
+    // Only the first two factories count towards the offline offer.
+    const float v = SceneHelperScript::sceneIncomes[0] + SceneHelperScript::sceneIncomes[1];
+    if (v > 0.0f) services.prefs->SetFloat(keys::kLastInc, v);
+    if (services.clock != nullptr) {
+        services.prefs->SetInt(keys::kLastHour, HoursSinceOrigin(services.clock->UtcNowSeconds()));
+    }
+}
+
+void GameScript::CheckOfflineIncome() {
+    platform::Services& services = runtime().services();
+    if (services.ads == nullptr || !services.ads->IsRewardedAvailable()) {
+        Invoke("CheckOfflineIncome", 5.0f, [this] { CheckOfflineIncome(); });
+        return;
+    }
+    if (services.prefs == nullptr || services.clock == nullptr) return;
+    const float r = services.prefs->GetFloat(keys::kLastInc, 0);
+    if (r <= 0.0f) return;
+    const int h0 = services.prefs->GetInt(keys::kLastHour, 0);
+    if (h0 <= 0) return;
+    const int h = HoursSinceOrigin(services.clock->UtcNowSeconds()) - h0;
+    if (h <= 0) return;  // also a clock set back in time
+    const float factor = services.random != nullptr ? services.random->Range(1.0f, 2.0f) : 1.0f;
+    // The rate per second times the hours away, not the seconds: a small welcome-back gift.
+    offlineIncomeVal = r * static_cast<float>(std::min(h, 5)) * factor;
+    if (UIManager* ui = UIManager::Instance) {
+        SetActive(ui->offlienIncomePanel, true);
+        if (ui->offlieIncomeText != nullptr)
+            ui->offlieIncomeText->text = PriceText(offlineIncomeVal);
+    }
+}
+
+void GameScript::OfflineIncomeBtClick(bool is2x) {
+    if (!is2x) {
+        if (GameManager* wallet = GameManager::Instance) wallet->addCoin(offlineIncomeVal);
+        return;
+    }
+    if (AdManagerScript* ads = AdManagerScript::Instance) ads->ShowRewarded(3, false);
+}
+
+// --- analytics ---
+
+void GameScript::SendEvent(std::string_view name) {
+    if (platform::Analytics* analytics = runtime().services().analytics) {
+        analytics->Event(name, level);
+    }
+}
+
+void GameScript::EventProductUnlock(int productType) {
+    SendEvent(fmt::format("product_unlock_prd{}", productType));
+}
+
+void GameScript::EventDptUnlock(int dptType) {
+    SendEvent(fmt::format("dpt_unlock{}", dptType));
+}
+
+void GameScript::EventIngameUpgrade(int upgType, int idx, int lvl) {
+    SendEvent(fmt::format("ingame_upgrade_t{}_upg{}_lvl{}", upgType, idx, lvl));
+}
+
+void GameScript::EventLineUnlock(int productType, int line) {
+    platform::Services& services = runtime().services();
+    spdlog::info("line unlock at level {}", level);
+    for (size_t i = 1; i <= trackerLevelEvents.size(); ++i) {
+        if (static_cast<int>(4 * i) == level) {
+            const std::string& token = trackerLevelEvents[i - 1];
+            if (services.attribution != nullptr) services.attribution->TrackEvent(token);
+            spdlog::info("attribution milestone {} token {}", i - 1, token);
+        }
+    }
+    if (services.analytics != nullptr) services.analytics->LevelCompleted(level);
+    ++level;
+    if (services.analytics != nullptr) services.analytics->LevelStarted(level);
+    if (services.prefs != nullptr) services.prefs->SetInt(keys::kLineLvl, level);
+    SendEvent(fmt::format("line_unlock_prd{}_lvl{}", productType, line));
+}
+
+void GameScript::EventLineSpeed(int productType, int lineLevel) {
+    SendEvent(fmt::format("line_speed_prd{}_lvl{}", productType, lineLevel));
+}
+
+void GameScript::EventMachine(int productType, int machineType, std::string_view machineName,
+                              int stationLevel) {
+    SendEvent(fmt::format("station{}_{}_prd{}_lvl{}", machineType, machineName, productType,
+                          stationLevel));
+}
+
+void GameScript::EventMachineHead(int productType, int machineType, int line, int headLevel) {
+    SendEvent(
+        fmt::format("upg_prd{}_station{}_line{}_lvl{}", productType, machineType, line, headLevel));
+}
+
+void GameScript::NewFactoryEvent() {
+    SendEvent("new_factory_clicked");
+}
+
+}  // namespace fw

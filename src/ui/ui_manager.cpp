@@ -1,0 +1,157 @@
+// Interface manager: settings restored at start-up, toggles, popups and the pointer test.
+#include "ui/ui_manager.h"
+
+#include "ads/ad_manager_script.h"
+#include "core/game_script.h"
+#include "core/saved_keys.h"
+#include "engine/game_object.h"
+#include "engine/runtime.h"
+
+namespace fw {
+namespace {
+
+void SetActive(GameObject* object, bool value) {
+    if (object != nullptr) object->SetActive(value);
+}
+
+// Toggle buttons show child 0 for "on" and child 1 for "off".
+void ShowToggleLook(GameObject* button, bool on) {
+    if (button == nullptr) return;
+    SetActive(button->child(on ? 1 : 0), false);
+    SetActive(button->child(on ? 0 : 1), true);
+}
+
+}  // namespace
+
+void UIManager::Awake() {
+    Instance = this;
+}
+
+void UIManager::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void UIManager::Start() {
+    platform::PreferenceStore* prefs = runtime().services().prefs;
+    const int volume = prefs != nullptr ? prefs->GetInt(keys::kVolume, keys::kVolumeDefault) : 1;
+    runtime().audio().masterVolume = static_cast<float>(volume);
+    hapticEnabled =
+        (prefs != nullptr ? prefs->GetInt(keys::kHaptic, keys::kHapticDefault) : 1) == 1;
+    RefreshSoundButton();
+    RefreshHapticButton();
+}
+
+void UIManager::RefreshSoundButton() {
+    platform::PreferenceStore* prefs = runtime().services().prefs;
+    const int v = prefs != nullptr ? prefs->GetInt(keys::kVolume, keys::kVolumeDefault) : 1;
+    ShowToggleLook(btSound, v != 0);
+}
+
+void UIManager::RefreshHapticButton() {
+    platform::PreferenceStore* prefs = runtime().services().prefs;
+    const int h = prefs != nullptr ? prefs->GetInt(keys::kHaptic, keys::kHapticDefault) : 1;
+    ShowToggleLook(hapticBt, h != 0);
+}
+
+void UIManager::btSoundClick() {
+    AudioSystem& audio = runtime().audio();
+    const int stored = audio.masterVolume > 0.0f ? 0 : 1;
+    audio.masterVolume = static_cast<float>(stored);
+    if (platform::PreferenceStore* prefs = runtime().services().prefs) {
+        prefs->SetInt(keys::kVolume, stored);
+    }
+    RefreshSoundButton();
+}
+
+void UIManager::hapticBtClick() {
+    hapticEnabled = !hapticEnabled;
+    if (platform::PreferenceStore* prefs = runtime().services().prefs) {
+        prefs->SetInt(keys::kHaptic, hapticEnabled ? 1 : 0);
+    }
+    RefreshHapticButton();
+}
+
+void UIManager::RewardBtClick(int type) {
+    HideRewardPopup();
+    if (AdManagerScript* ads = AdManagerScript::Instance) ads->ShowRewarded(type, false);
+}
+
+void UIManager::RewardBtClickPopUp(int type) {
+    HideRewardPopup();
+    if (AdManagerScript* ads = AdManagerScript::Instance) ads->ShowRewarded(type, true);
+}
+
+void UIManager::HideRewardPopup() {
+    blockPopup = false;
+    SetActive(rwHideBt, false);
+    for (GameObject* popup : rwPopUps) SetActive(popup, false);
+}
+
+void UIManager::ShowPopup(int id) {
+    blockPopup = true;
+    if (rwHideBt != nullptr) {
+        if (Button* button = rwHideBt->GetComponent<Button>()) button->interactable = false;
+    }
+    Invoke("EnableRwHideBt", 3.0f, [this] { EnableRwHideBt(); });
+    SetActive(rwHideBt, true);
+    if (id >= 0 && id < static_cast<int>(rwPopUps.size())) SetActive(rwPopUps[id], true);
+}
+
+void UIManager::EnableRwHideBt() {
+    if (rwHideBt == nullptr) return;
+    if (Button* button = rwHideBt->GetComponent<Button>()) button->interactable = true;
+}
+
+void UIManager::OfflineIncomeBtClick(bool is2x) {
+    if (GameScript* gs = GameScript::Instance) gs->OfflineIncomeBtClick(is2x);
+    SetActive(offlienIncomePanel, false);
+}
+
+void UIManager::ProductBtClick(int i) {
+    if (GameScript* gs = GameScript::Instance) gs->GoToProduct(i);
+}
+
+void UIManager::ChangeFactoryClick() {
+    if (GameScript* gs = GameScript::Instance) gs->ChangeFactory(true);
+}
+
+void UIManager::RateUsPanelClick() {
+    if (platform::StorePage* store = runtime().services().store) store->Open();
+}
+
+void UIManager::BlockPopup(bool block) {
+    blockPopup = block;
+}
+
+void UIManager::privacyBtClick() {
+    if (platform::Analytics* analytics = runtime().services().analytics) {
+        analytics->ShowPrivacySettings();
+    }
+}
+
+void UIManager::restartlevel() {
+    runtime().LoadScene(runtime().activeSceneIndex());
+}
+
+const std::vector<RaycastResult>& UIManager::GetEventSystemRaycastResults() {
+    // Reused between calls: the test runs on every touch.
+    static std::vector<RaycastResult> results;
+    results.clear();
+    if (Runtime* rt = Runtime::Current()) {
+        rt->ui().Raycast(rt->input().mousePosition(), rt->screenSize(), results);
+    }
+    return results;
+}
+
+bool UIManager::IsPointerOverUIElement() {
+    return IsPointerOverUIElement(GetEventSystemRaycastResults());
+}
+
+bool UIManager::IsPointerOverUIElement(const std::vector<RaycastResult>& results) {
+    for (const RaycastResult& hit : results) {
+        if (hit.layer == Layers::UI) return true;
+    }
+    return false;
+}
+
+}  // namespace fw

@@ -1,0 +1,53 @@
+// The short money text and the forms built on it.
+#include "core/money_text.h"
+
+#include <gtest/gtest.h>
+
+#include "core/number_format.h"
+#include "production/production_station_script.h"
+
+namespace fw {
+namespace {
+
+struct Case {
+    float value;
+    const char* expected;
+};
+
+class MoneyShortenerTest : public ::testing::TestWithParam<Case> {
+protected:
+    void SetUp() override { SetDecimalSeparator("."); }
+};
+
+TEST_P(MoneyShortenerTest, ShortensWithUnits) {
+    EXPECT_EQ(ProductionStationScript::MoneyShortener(GetParam().value), GetParam().expected)
+        << "value " << GetParam().value;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Amounts, MoneyShortenerTest,
+    ::testing::Values(Case{0.0f, "0"}, Case{0.4f, "0.4"}, Case{12.34f, "12.3"},
+                      // Rounding after the choice of unit: just under a bound reads 1000.
+                      Case{999.96f, "1000"}, Case{1000.0f, "1K"}, Case{1234.0f, "1.2K"},
+                      Case{999960.0f, "1000K"}, Case{1000000.0f, "1M"},
+                      // A half rounds up, not to even.
+                      Case{1250000.0f, "1.3M"},
+                      // No unit beyond M.
+                      Case{2500000000.0f, "2500M"}));
+
+TEST(MoneyTextTest, BuildsTheFixedForms) {
+    SetDecimalSeparator(".");
+    EXPECT_EQ(PriceText(1500.0f), "$1.5K");
+    EXPECT_EQ(EarningText(12.0f), "+$12");
+    EXPECT_EQ(IncomeText(2500.0f), "$2.5K /s");
+    EXPECT_EQ(SuffixPriceText(1000000.0f), "1M$");
+}
+
+TEST(MoneyTextTest, UsesTheDeviceSeparator) {
+    SetDecimalSeparator(",");
+    EXPECT_EQ(ProductionStationScript::MoneyShortener(1234.0f), "1,2K");
+    SetDecimalSeparator(".");
+}
+
+}  // namespace
+}  // namespace fw

@@ -1,0 +1,73 @@
+// One-decimal number patterns, their rounding of binary floats, and the decimal separator.
+#include "core/number_format.h"
+
+#include <clocale>
+
+#include <gtest/gtest.h>
+
+namespace fw {
+namespace {
+
+struct Case {
+    float value;
+    NumberPattern pattern;
+    const char* expected;
+};
+
+class NumberFormatTest : public ::testing::TestWithParam<Case> {
+protected:
+    void SetUp() override { SetDecimalSeparator("."); }
+};
+
+TEST_P(NumberFormatTest, FormatsWithOneDecimalHalfAwayFromZero) {
+    const Case& c = GetParam();
+    EXPECT_EQ(FormatNumber(c.value, c.pattern), c.expected) << "value " << c.value;
+}
+
+constexpr auto Z = NumberPattern::ZeroDotHash;
+constexpr auto H = NumberPattern::HashDotHash;
+constexpr auto F = NumberPattern::ZeroDotZero;
+
+INSTANTIATE_TEST_SUITE_P(
+    Patterns, NumberFormatTest,
+    ::testing::Values(
+        // An exact half rounds up, not to even.
+        Case{1.25f, Z, "1.3"}, Case{0.25f, Z, "0.3"}, Case{-1.25f, Z, "-1.3"},
+        // Rounding works on the float's 7-digit form: 0.95f is 0.94999999 in binary.
+        Case{0.95f, Z, "1"}, Case{2.45f, Z, "2.5"}, Case{12.34f, Z, "12.3"},
+        // The carry reaches a new integer digit.
+        Case{999.96f, Z, "1000"}, Case{9.96f, F, "10.0"},
+        // A zero decimal is dropped by "#", kept by "0".
+        Case{3.0f, Z, "3"}, Case{3.0f, F, "3.0"}, Case{0.0f, Z, "0"}, Case{0.0f, F, "0.0"},
+        // "#.#" leaves out a zero integer part; "0.#" keeps it.
+        Case{0.4f, H, ".4"}, Case{0.4f, Z, "0.4"}, Case{0.04f, H, ""}, Case{0.04f, Z, "0"},
+        // A value that rounds to zero carries no sign.
+        Case{-0.04f, F, "0.0"}, Case{-3.2f, F, "-3.2"},
+        // Beyond 7 significant digits the float's own decimal form is shown.
+        Case{123456789.0f, Z, "123456800"}, Case{2500.0f, Z, "2500"}));
+
+TEST(NumberFormatSeparatorTest, UsesTheProcessWideSeparator) {
+    SetDecimalSeparator(",");
+    EXPECT_EQ(FormatNumber(1.25f, NumberPattern::ZeroDotHash), "1,3");
+    EXPECT_EQ(FormatNumber(12.0f, NumberPattern::ZeroDotZero), "12,0");
+    EXPECT_EQ(FormatNumber(12.0f, NumberPattern::ZeroDotHash), "12");
+    SetDecimalSeparator(".");
+    EXPECT_EQ(FormatNumber(1.25f, NumberPattern::ZeroDotHash), "1.3");
+}
+
+TEST(NumberFormatSeparatorTest, StartsFromTheCLibraryLocale) {
+    ResetDecimalSeparatorFromLocale();
+    // Tests run in the "C" locale unless the environment sets one.
+    EXPECT_EQ(DecimalSeparator(), std::string_view(std::localeconv()->decimal_point));
+    SetDecimalSeparator(".");
+}
+
+TEST(NumberFormatBufferTest, NeverOverrunsASmallBuffer) {
+    char buf[4];
+    const size_t n = FormatNumber(123456.7f, NumberPattern::ZeroDotZero, buf, sizeof buf);
+    EXPECT_EQ(n, 3u);
+    EXPECT_STREQ(buf, "123");
+}
+
+}  // namespace
+}  // namespace fw
