@@ -1,2 +1,17 @@
-// Entry point of the fillworks program.
-int main() { return 0; }
+// The fillworks program: `play` opens the game, `sim` runs it headless.
+#include <unistd.h>
+
+#include <clocale>
+#include <cstdio>
+#include <string>
+
+#include <fmt/format.h>
+#include <CLI/CLI.hpp>
+
+#include "cli/commands.h"
+
+int main(int argc, char** argv) {
+    // Number texts follow the user's locale; everything else stays in the C locale.
+    std::setlocale(LC_NUMERIC, "");
+    return fw::cli::Run(argc, argv);
+}

@@ -48,7 +48,10 @@ void GameManager::Start() {
 }
 
 void GameManager::addCoin(float amount, Transform* /*target*/) {
+    const float before = coinCount;
     coinCount = std::max(coinCount + amount, 0.0f);
+    const double moved = static_cast<double>(coinCount) - before;
+    (moved >= 0.0 ? ledger.earned : ledger.spent) += moved >= 0.0 ? moved : -moved;
     if (platform::PreferenceStore* prefs = runtime().services().prefs) {
         prefs->SetFloat(keys::kCoinCount, coinCount);
     }

@@ -10,6 +10,11 @@ namespace fw {
 
 class Transform;
 
+struct WalletLedger {
+    double earned = 0.0;
+    double spent = 0.0;
+};
+
 class GameManager : public Component {
 public:
     static inline GameManager* Instance = nullptr;
@@ -20,6 +25,9 @@ public:
     // Value credited on this factory since the last measurement.
     float lastRate = 0.0f;
     static inline int firstLevelIndex = 1;
+
+    // Money actually moved in and out over the app run, across scenes; read by reports.
+    static inline WalletLedger ledger{};
 
     void Awake() override;
     void Start() override;

@@ -24,7 +24,7 @@ void SceneHelperScript::Start() {
     for (int i = 0; i < kFactoryCount; ++i) sceneIncomes[i] = prefs->GetFloat(keys::SceneInc(i), 0);
 }
 
-void SceneHelperScript::ResetForTests() {
+void SceneHelperScript::ResetForNewRun() {
     prevCam = false;
     sceneIncomes = {};
     prevPos = glm::vec3(0.0f);

@@ -26,8 +26,8 @@ public:
     void Awake() override;
     void Start() override;
 
-    // Puts every static back to its value at app start.
-    static void ResetForTests();
+    // Puts every static back to its value at app start (a new run in the same process).
+    static void ResetForNewRun();
 };
 
 }  // namespace fw

@@ -1,0 +1,183 @@
+// Subcommands `play` and `sim` with their options.
+#include "cli/commands.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include <fmt/format.h>
+#include <CLI/CLI.hpp>
+
+#include "content/factory_scene.h"
+#include "core/game_manager.h"
+#include "core/game_script.h"
+#include "platform/data_dir.h"
+#include "sim/game_session.h"
+#include "sim/simulator.h"
+
+#if defined(FW_HAS_DESKTOP)
+#include "desktop/play.h"
+#endif
+
+namespace fw::cli {
+namespace {
+
+constexpr const char* kDefaultRemote = FW_ASSET_DIR "/config/remote.json";
+
+struct PlayArgs {
+    int scene = 0;
+    std::string dataDir;
+    std::string remoteConfig = kDefaultRemote;
+    std::string window = "540x960";
+    int frames = -1;
+    std::string screenshot;
+    bool stats = false;
+    bool capturePanel = false;
+};
+
+struct SimArgs {
+    double seconds = 60.0;
+    double step = 1.0 / 60.0;
+    long long seed = 1;
+    bool autoplay = false;
+    std::string dataDir;
+    std::string remoteConfig = kDefaultRemote;
+    bool json = false;
+};
+
+std::filesystem::path DataDirOr(const std::string& given) {
+    return given.empty() ? platform::DefaultDataDir() : std::filesystem::path(given);
+}
+
+bool ParseWindow(const std::string& text, int& w, int& h) {
+    int consumed = 0;
+    if (std::sscanf(text.c_str(), "%dx%d%n", &w, &h, &consumed) != 2) return false;
+    return consumed == static_cast<int>(text.size()) && w >= 160 && h >= 160 && w <= 8192 &&
+           h <= 8192;
+}
+
+// Without a window front end, play runs the game headless for a short while.
+int PlayHeadless(const PlayArgs& args) {
+    sim::SessionOptions options;
+    options.dataDir = DataDirOr(args.dataDir);
+    options.remoteConfig = args.remoteConfig;
+    sim::GameSession game(options);
+    game.Start(args.scene);
+    const int frames = args.frames > 0 ? args.frames : 600;
+    for (int i = 0; i < frames; ++i) game.Step(1.0f / 60.0f);
+    float balance = GameManager::Instance ? GameManager::Instance->coinCount : 0.0f;
+    int level = GameScript::Instance ? GameScript::Instance->level : 0;
+    game.Quit();
+    std::printf(
+        "fillworks: this build has no window; ran the game headless for %.1f s (scene %d): "
+        "balance $%.0f, level %d. Save: %s\n",
+        frames / 60.0, game.runtime().activeSceneIndex(), balance, level,
+        (options.dataDir / "prefs.db").c_str());
+    return 0;
+}
+
+int Play(const PlayArgs& args) {
+#if defined(FW_HAS_DESKTOP)
+    desktop::PlayOptions options;
+    if (!ParseWindow(args.window, options.width, options.height)) {
+        std::fprintf(stderr, "fillworks play: --window takes WIDTHxHEIGHT, e.g. 540x960\n");
+        return 2;
+    }
+    std::string why;
+    if (!desktop::DisplayAvailable(why)) {
+        std::fprintf(stderr, "fillworks play: no display available (%s); try `fillworks sim`\n",
+                     why.c_str());
+        return 1;
+    }
+    sim::SessionOptions session;
+    session.dataDir = DataDirOr(args.dataDir);
+    session.remoteConfig = args.remoteConfig;
+    sim::GameSession game(session);
+    options.scene = args.scene;
+    options.dataDir = session.dataDir;
+    options.remoteConfig = args.remoteConfig;
+    options.frames = args.frames;
+    options.screenshot = args.screenshot;
+    options.stats = args.stats;
+    options.capturePanel = args.capturePanel;
+    game.Start(args.scene);
+    int code = desktop::RunPlay(game, options);
+    game.Quit();
+    return code;
+#else
+    int w = 0, h = 0;
+    if (!ParseWindow(args.window, w, h)) {
+        std::fprintf(stderr, "fillworks play: --window takes WIDTHxHEIGHT, e.g. 540x960\n");
+        return 2;
+    }
+    return PlayHeadless(args);
+#endif
+}
+
+int Sim(const SimArgs& args) {
+    sim::SimOptions options;
+    options.seconds = args.seconds;
+    options.step = static_cast<float>(args.step);
+    options.seed = static_cast<std::uint32_t>(args.seed);
+    options.autoplay = args.autoplay;
+    options.dataDir = args.dataDir;
+    options.remoteConfig = args.remoteConfig;
+    options.progress = args.seconds > 5.0 && isatty(STDERR_FILENO);
+    sim::SimReport report = sim::RunSimulation(options);
+    if (args.json) {
+        std::printf("%s\n", sim::ReportJson(report).c_str());
+    } else {
+        std::printf("%s", sim::ReportSummary(report).c_str());
+    }
+    return 0;
+}
+
+}  // namespace
+
+int Run(int argc, char** argv) {
+    CLI::App app{"Fillworks: an idle factory game"};
+    app.require_subcommand(1);
+
+    PlayArgs play;
+    CLI::App* playCmd = app.add_subcommand("play", "Start the game");
+    playCmd->add_option("--scene", play.scene, "Build index of the first scene")
+        ->check(CLI::Range(0, content::kFactoryScenes));
+    playCmd->add_option("--data-dir", play.dataDir, "Folder of the save, log and reports");
+    playCmd->add_option("--remote-config", play.remoteConfig, "Remote tuning values (JSON)");
+    playCmd->add_option("--window", play.window, "Window size WIDTHxHEIGHT");
+    playCmd->add_option("--frames", play.frames, "Quit after this many frames")
+        ->check(CLI::PositiveNumber);
+    playCmd->add_option("--screenshot", play.screenshot, "Write a PNG of the last frame");
+    playCmd->add_flag("--stats", play.stats, "Print frame-time percentiles at exit");
+    playCmd->add_flag("--capture-panel", play.capturePanel, "Open the capture panel");
+
+    SimArgs sim;
+    CLI::App* simCmd = app.add_subcommand("sim", "Run the game headless at a fixed step");
+    simCmd->add_option("--seconds", sim.seconds, "Game seconds to simulate")
+        ->check(CLI::Range(0.0, 1.0e7));
+    simCmd->add_option("--step", sim.step, "Fixed frame step in seconds (at most 1/3)")
+        ->check(CLI::Range(1.0e-4, 1.0 / 3.0));
+    simCmd->add_option("--seed", sim.seed, "Seed of every random choice")
+        ->check(CLI::Range(0LL, 4294967295LL));
+    simCmd->add_flag("--autoplay", sim.autoplay,
+                     "Buy the cheapest affordable purchase each second");
+    simCmd->add_option("--data-dir", sim.dataDir, "Use and keep the save in this folder");
+    simCmd->add_option("--remote-config", sim.remoteConfig, "Remote tuning values (JSON)");
+    simCmd->add_flag("--json", sim.json, "Print the report as JSON");
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        std::printf("%s", app.help().c_str());
+        return 0;
+    } catch (const CLI::ParseError& e) {
+        std::fprintf(stderr, "fillworks: %s\nRun `fillworks --help` for the options.\n", e.what());
+        return 2;
+    }
+    if (playCmd->parsed()) return Play(play);
+    return Sim(sim);
+}
+
+}  // namespace fw::cli

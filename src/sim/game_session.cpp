@@ -1,0 +1,42 @@
+// Game session: services, runtime and build list in one place.
+#include "sim/game_session.h"
+
+#include "content/scenes.h"
+#include "core/scene_helper_script.h"
+#include "platform/log.h"
+
+namespace fw::sim {
+
+GameSession::GameSession(const SessionOptions& options) {
+    platform::InitLog(options.dataDir, options.logToStderr);
+    platform::EmbeddedOptions embedded;
+    embedded.dataDir = options.dataDir;
+    embedded.remoteConfigPath = options.remoteConfig;
+    embedded.seed = options.seed;
+    host_ = platform::MakeEmbeddedServiceHost(embedded);
+    runtime_ = std::make_unique<Runtime>(host_.services());
+    runtime_->SetBuildList(content::BuildList());
+}
+
+GameSession::~GameSession() {
+    Quit();
+    runtime_.reset();
+    // The record lives for one app run; a later session in the same process starts clean.
+    SceneHelperScript::ResetForNewRun();
+}
+
+void GameSession::Start(int scene) {
+    runtime_->LoadScene(scene);
+}
+
+void GameSession::Step(float realDeltaSeconds) {
+    runtime_->Step(realDeltaSeconds);
+}
+
+void GameSession::Quit() {
+    if (quit_) return;
+    quit_ = true;
+    runtime_->SendApplicationQuit();
+}
+
+}  // namespace fw::sim

@@ -1,0 +1,43 @@
+// One running game with its embedded services: what both front ends drive.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+
+#include "engine/runtime.h"
+#include "platform/service_host.h"
+
+namespace fw::sim {
+
+struct SessionOptions {
+    std::filesystem::path dataDir;
+    std::filesystem::path remoteConfig;
+    std::uint32_t seed = 1;
+    // Log lines also go to stderr (off for the simulator, which prints its own report).
+    bool logToStderr = false;
+};
+
+class GameSession {
+public:
+    explicit GameSession(const SessionOptions& options);
+    ~GameSession();
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+
+    Runtime& runtime() { return *runtime_; }
+    platform::ServiceHost& host() { return host_; }
+
+    // Loads the start scene, which opens the first factory.
+    void Start(int scene = 0);
+    void Step(float realDeltaSeconds);
+    // Quit notifications and a durable save; also done by the destructor if not yet called.
+    void Quit();
+
+private:
+    platform::ServiceHost host_;
+    std::unique_ptr<Runtime> runtime_;
+    bool quit_ = false;
+};
+
+}  // namespace fw::sim

@@ -1,0 +1,114 @@
+// Fixed-step headless run with an optional progress bar and a report at the end.
+#include "sim/simulator.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <system_error>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "content/scenes.h"
+#include "core/game_manager.h"
+#include "core/game_script.h"
+#include "sim/game_session.h"
+
+namespace fw::sim {
+namespace {
+
+// A private folder for a run that must not touch the player's save.
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "fillworks-sim-XXXXXX").string();
+        if (char* made = mkdtemp(pattern.data())) path_ = made;
+    }
+    ~TempDir() {
+        std::error_code ec;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+    }
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+void DrawProgress(double done, double total) {
+    const int width = 40;
+    const double f = total > 0 ? std::min(done / total, 1.0) : 1.0;
+    const int filled = static_cast<int>(f * width);
+    std::fprintf(stderr, "\r[%s%s] %3d%%", std::string(filled, '#').c_str(),
+                 std::string(width - filled, '.').c_str(), static_cast<int>(f * 100));
+    std::fflush(stderr);
+}
+
+}  // namespace
+
+SimReport RunSimulation(const SimOptions& options) {
+    TempDir temp;
+    SessionOptions session;
+    session.dataDir = options.dataDir.empty() ? temp.path() : options.dataDir;
+    session.remoteConfig = options.remoteConfig;
+    session.seed = options.seed;
+    GameManager::ledger = {};
+
+    SimReport report;
+    const auto wallStart = std::chrono::steady_clock::now();
+    {
+        GameSession game(session);
+        game.Start();
+        const long long frames = static_cast<long long>(
+            std::llround(options.seconds / static_cast<double>(options.step)));
+        const long long progressEvery = std::max<long long>(frames / 100, 1);
+        for (long long f = 0; f < frames; ++f) {
+            game.Step(options.step);
+            if (options.progress && f % progressEvery == 0) DrawProgress(f, frames);
+        }
+        if (options.progress) {
+            DrawProgress(1, 1);
+            std::fputc('\n', stderr);
+        }
+        report.frames = frames;
+        report.simSeconds = static_cast<double>(frames) * options.step;
+        if (GameManager* wallet = GameManager::Instance) {
+            report.balance = wallet->coinCount;
+            report.incomeRate = wallet->incomeRate;
+        }
+        if (GameScript* controller = GameScript::Instance) report.level = controller->level;
+        game.Quit();
+    }
+    report.wallSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    report.earned = GameManager::ledger.earned;
+    report.spent = GameManager::ledger.spent;
+    return report;
+}
+
+std::string ReportJson(const SimReport& r) {
+    nlohmann::ordered_json purchases = nlohmann::ordered_json::array();
+    for (const PurchaseRecord& p : r.purchases) {
+        purchases.push_back({{"t", p.t}, {"kind", p.kind}, {"what", p.what}, {"price", p.price}});
+    }
+    nlohmann::ordered_json j = {
+        {"simSeconds", r.simSeconds}, {"frames", r.frames},         {"wallSeconds", r.wallSeconds},
+        {"balance", r.balance},       {"incomeRate", r.incomeRate}, {"level", r.level},
+        {"itemsPaid", r.itemsPaid},   {"earned", r.earned},         {"spent", r.spent},
+        {"purchases", purchases}};
+    return j.dump(2);
+}
+
+std::string ReportSummary(const SimReport& r) {
+    return fmt::format(
+        "simulated {:.0f} s in {} frames ({:.2f} s wall, {:.0f}x real time)\n"
+        "balance ${:.0f}, income ${:.1f}/s, level {}, {} items paid, earned ${:.0f}, spent "
+        "${:.0f}, "
+        "{} purchases\n",
+        r.simSeconds, r.frames, r.wallSeconds,
+        r.wallSeconds > 0 ? r.simSeconds / r.wallSeconds : 0.0, r.balance, r.incomeRate, r.level,
+        r.itemsPaid, r.earned, r.spent, r.purchases.size());
+}
+
+}  // namespace fw::sim
