@@ -16,9 +16,18 @@ namespace {
 constexpr std::size_t kLogFileBytes = 1 << 20;
 constexpr std::size_t kLogFilesKept = 3;
 
-// Whether the current default logger already echoes to stderr, so ReportProblem does not
-// print the same line twice.
-bool logEchoesToStderr = false;
+// The stderr sink InitLog made: while the default logger has it, ReportProblem need not print
+// the same line a second time. Held weakly: whoever replaces the logger owns its sinks.
+std::weak_ptr<spdlog::sinks::sink> ourStderrSink;
+
+bool DefaultLoggerEchoesToStderr() {
+    const auto sink = ourStderrSink.lock();
+    if (!sink) return false;
+    for (const auto& s : spdlog::default_logger()->sinks()) {
+        if (s == sink) return true;
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -32,8 +41,12 @@ void InitLog(const std::filesystem::path& dataDir, bool alsoStderr) {
     } catch (const spdlog::spdlog_ex& e) {
         fileError = e.what();
     }
-    const bool toStderr = alsoStderr || sinks.empty();
-    if (toStderr) sinks.push_back(std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
+    ourStderrSink.reset();
+    if (alsoStderr || sinks.empty()) {
+        auto stderrSink = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
+        ourStderrSink = stderrSink;
+        sinks.push_back(std::move(stderrSink));
+    }
 
     auto logger = std::make_shared<spdlog::logger>("fillworks", sinks.begin(), sinks.end());
     logger->set_pattern("%Y-%m-%dT%H:%M:%S.%eZ %l %v", spdlog::pattern_time_type::utc);
@@ -41,7 +54,6 @@ void InitLog(const std::filesystem::path& dataDir, bool alsoStderr) {
     // Warnings and errors reach the file at once, so a crash right after one keeps it.
     logger->flush_on(spdlog::level::warn);
     spdlog::set_default_logger(std::move(logger));
-    logEchoesToStderr = toStderr;
     if (!fileError.empty()) {
         spdlog::warn("log: cannot write {} ({}); logging to stderr only", file.string(), fileError);
     }
@@ -49,7 +61,7 @@ void InitLog(const std::filesystem::path& dataDir, bool alsoStderr) {
 
 void ReportProblem(std::string_view message) {
     spdlog::error("{}", message);
-    if (!logEchoesToStderr) fmt::print(stderr, "fillworks: {}\n", message);
+    if (!DefaultLoggerEchoesToStderr()) fmt::print(stderr, "fillworks: {}\n", message);
 }
 
 }  // namespace fw::platform

@@ -11,11 +11,17 @@ float MemoryPreferenceStore::GetFloat(std::string_view key, float defaultValue) 
     return cache_.GetFloat(key, defaultValue);
 }
 
-bool MemoryPreferenceStore::HasKey(std::string_view key) const { return cache_.Has(key); }
+bool MemoryPreferenceStore::HasKey(std::string_view key) const {
+    return cache_.Has(key);
+}
 
-void MemoryPreferenceStore::SetInt(std::string_view key, int value) { cache_.Set(key, value); }
+void MemoryPreferenceStore::SetInt(std::string_view key, int value) {
+    cache_.Set(key, value);
+}
 
-void MemoryPreferenceStore::SetFloat(std::string_view key, float value) { cache_.Set(key, value); }
+void MemoryPreferenceStore::SetFloat(std::string_view key, float value) {
+    cache_.Set(key, value);
+}
 
 void MemoryPreferenceStore::DeleteAll() {
     cache_.Clear();

@@ -22,9 +22,9 @@ public:
     void SimulateRestart();
     const PreferenceCache& cache() const { return cache_; }
 
-    int saveCount = 0;         // every Save() call
-    int commitCount = 0;       // CommitDirty() calls that wrote something
-    bool failWrites = false;   // failure double: commits fail, values stay in memory and pending
+    int saveCount = 0;        // every Save() call
+    int commitCount = 0;      // CommitDirty() calls that wrote something
+    bool failWrites = false;  // failure double: commits fail, values stay in memory and pending
 
 private:
     bool Commit();

@@ -22,7 +22,9 @@ float PreferenceCache::GetFloat(std::string_view key, float defaultValue) const 
     return static_cast<float>(std::get<int>(it->second.value));
 }
 
-bool PreferenceCache::Has(std::string_view key) const { return items_.find(key) != items_.end(); }
+bool PreferenceCache::Has(std::string_view key) const {
+    return items_.find(key) != items_.end();
+}
 
 void PreferenceCache::Set(std::string_view key, PreferenceValue value) {
     auto it = items_.find(key);

@@ -1,8 +1,8 @@
 // Reads from the cache, per-frame batched commits and durable saves of the SQLite store.
 #include "platform/sqlite_preference_store.h"
 
-#include <sqlite3.h>
 #include <spdlog/spdlog.h>
+#include <sqlite3.h>
 
 namespace fw::platform {
 namespace {
@@ -45,18 +45,26 @@ float SqlitePreferenceStore::GetFloat(std::string_view key, float defaultValue) 
     return cache_.GetFloat(key, defaultValue);
 }
 
-bool SqlitePreferenceStore::HasKey(std::string_view key) const { return cache_.Has(key); }
+bool SqlitePreferenceStore::HasKey(std::string_view key) const {
+    return cache_.Has(key);
+}
 
-void SqlitePreferenceStore::SetInt(std::string_view key, int value) { cache_.Set(key, value); }
+void SqlitePreferenceStore::SetInt(std::string_view key, int value) {
+    cache_.Set(key, value);
+}
 
-void SqlitePreferenceStore::SetFloat(std::string_view key, float value) { cache_.Set(key, value); }
+void SqlitePreferenceStore::SetFloat(std::string_view key, float value) {
+    cache_.Set(key, value);
+}
 
 void SqlitePreferenceStore::DeleteAll() {
     cache_.Clear();
     Commit(true);
 }
 
-void SqlitePreferenceStore::Save() { Commit(true); }
+void SqlitePreferenceStore::Save() {
+    Commit(true);
+}
 
 void SqlitePreferenceStore::CommitDirty() {
     if (db_ == nullptr || !cache_.HasPending()) return;

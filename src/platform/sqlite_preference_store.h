@@ -66,8 +66,8 @@ public:
     bool IsWriting() const { return !failing_; }
 
 private:
-    SqlitePreferenceStore(std::filesystem::path path, sqlite3* db, detail::SqliteStatements statements,
-                          PreferenceCache cache);
+    SqlitePreferenceStore(std::filesystem::path path, sqlite3* db,
+                          detail::SqliteStatements statements, PreferenceCache cache);
     bool Commit(bool durable);
     bool WritePending();
     void NoteWriteFailure(const char* why);

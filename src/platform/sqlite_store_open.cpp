@@ -1,12 +1,13 @@
 // Opening the SQLite preference file: integrity check, schema, loading every key, and moving a
 // damaged file aside so that a player's save is never overwritten.
-#include <cmath>
+#include <algorithm>
+#include <fstream>
 #include <limits>
 #include <system_error>
 
 #include <fmt/core.h>
-#include <sqlite3.h>
 #include <spdlog/spdlog.h>
+#include <sqlite3.h>
 
 #include "platform/log.h"
 #include "platform/sqlite_preference_store.h"
@@ -34,12 +35,12 @@ bool IsDamage(int rc) {
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
-Attempt& Fail(Attempt& a, Verdict verdict, std::string problem) {
+Attempt Fail(Attempt& a, Verdict verdict, std::string problem) {
     a.verdict = verdict;
     a.problem = std::move(problem);
     if (a.db != nullptr) CloseSqlite(a.db, a.statements);
     a.db = nullptr;
-    return a;
+    return std::move(a);
 }
 
 // First column of the first row; the verdict of a failure follows its error code.
@@ -97,11 +98,14 @@ Attempt Connect(const fs::path& path) {
     sqlite3_busy_timeout(a.db, kBusyTimeoutMs);
 
     std::string text;
-    rc = QueryText(a.db, "PRAGMA quick_check", text);
+    rc = QueryText(a.db, "PRAGMA quick_check(1)", text);
     if (rc != SQLITE_OK) {
         return Fail(a, IsDamage(rc) ? Verdict::Damaged : Verdict::Unusable, sqlite3_errmsg(a.db));
     }
-    if (text != "ok") return Fail(a, Verdict::Damaged, "integrity check failed: " + text);
+    if (text != "ok") {
+        std::replace(text.begin(), text.end(), '\n', ' ');  // one log line
+        return Fail(a, Verdict::Damaged, "integrity check failed: " + text);
+    }
 
     if (QueryText(a.db, "PRAGMA journal_mode=WAL", text) != SQLITE_OK || text != "wal") {
         spdlog::warn("preferences: {} cannot use WAL mode (journal mode {})", path.string(), text);
@@ -137,6 +141,15 @@ Attempt Connect(const fs::path& path) {
     return a;
 }
 
+// Checked before SQLite opens the file: opening it would already rewrite a WAL beside it, and
+// a file that is not a database at all must be kept byte for byte.
+bool HasSqliteHeader(const fs::path& path) {
+    static constexpr char kMagic[] = "SQLite format 3";  // with its terminating zero
+    char header[sizeof kMagic] = {};
+    std::ifstream in(path, std::ios::binary);
+    return in.read(header, sizeof header) && std::equal(header, header + sizeof header, kMagic);
+}
+
 // Renames the file (and its WAL and shared-memory files, which belong to it) to
 // "<name>.corrupt-<UTC time>"; returns the new name, or empty when it could not be moved.
 fs::path MoveAside(const fs::path& path, std::string& problem) {
@@ -164,9 +177,9 @@ fs::path MoveAside(const fs::path& path, std::string& problem) {
 
 PreferenceOpenResult MemoryOnly(const fs::path& path, std::string problem,
                                 std::unique_ptr<SqlitePreferenceStore> store) {
-    ReportProblem(fmt::format(
-        "cannot use the preferences file {} ({}); progress made now will not be saved",
-        path.string(), problem));
+    ReportProblem(
+        fmt::format("cannot use the preferences file {} ({}); progress made now will not be saved",
+                    path.string(), problem));
     return {std::move(store), PreferenceOpenOutcome::MemoryOnly, {}, std::move(problem)};
 }
 
@@ -186,7 +199,13 @@ PreferenceOpenResult SqlitePreferenceStore::Open(const fs::path& path) {
 
     PreferenceOpenResult result;
     result.outcome = hadData ? PreferenceOpenOutcome::Reused : PreferenceOpenOutcome::Fresh;
-    Attempt attempt = Connect(path);
+    Attempt attempt;
+    if (hadData && !HasSqliteHeader(path)) {
+        attempt.verdict = Verdict::Damaged;
+        attempt.problem = "it is not an SQLite database";
+    } else {
+        attempt = Connect(path);
+    }
     if (attempt.verdict == Verdict::Damaged) {
         std::string moveProblem;
         result.movedAside = MoveAside(path, moveProblem);
@@ -207,8 +226,8 @@ PreferenceOpenResult SqlitePreferenceStore::Open(const fs::path& path) {
     if (attempt.verdict != Verdict::Ok) return MemoryOnly(path, attempt.problem, memoryStore());
 
     const std::size_t keys = attempt.cache.items().size();
-    result.store.reset(new SqlitePreferenceStore(path, attempt.db, attempt.statements,
-                                                 std::move(attempt.cache)));
+    result.store.reset(
+        new SqlitePreferenceStore(path, attempt.db, attempt.statements, std::move(attempt.cache)));
     spdlog::info("preferences: {} with {} keys", path.string(), keys);
     return result;
 }

@@ -13,6 +13,7 @@ GameSession::GameSession(const SessionOptions& options) {
     embedded.dataDir = options.dataDir;
     embedded.remoteConfigPath = options.remoteConfig;
     embedded.seed = options.seed;
+    embedded.simulatedClock = options.simulatedClock;
     host_ = platform::MakeEmbeddedServiceHost(embedded);
     runtime_ = std::make_unique<Runtime>(host_.services());
     runtime_->SetBuildList(content::BuildList());

@@ -16,6 +16,8 @@ struct SessionOptions {
     std::uint32_t seed = 1;
     // Log lines also go to stderr (off for the simulator, which prints its own report).
     bool logToStderr = false;
+    // The UTC clock follows the fixed steps instead of the wall clock.
+    bool simulatedClock = false;
 };
 
 class GameSession {

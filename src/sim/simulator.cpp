@@ -53,6 +53,7 @@ SimReport RunSimulation(const SimOptions& options) {
     session.dataDir = options.dataDir.empty() ? temp.path() : options.dataDir;
     session.remoteConfig = options.remoteConfig;
     session.seed = options.seed;
+    session.simulatedClock = true;
     GameManager::ledger = {};
 
     SimReport report;

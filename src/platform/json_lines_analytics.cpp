@@ -1,0 +1,81 @@
+// One JSON object per report line; the attribution token is kept out of the general log.
+#include "platform/json_lines_analytics.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include <spdlog/spdlog.h>
+#include <nlohmann/json.hpp>
+
+#include "platform/utc_time.h"
+
+namespace fw::platform {
+
+std::string_view ReportKindName(ReportKind kind) {
+    switch (kind) {
+        case ReportKind::LevelStarted:
+            return "levelStarted";
+        case ReportKind::LevelCompleted:
+            return "levelCompleted";
+        case ReportKind::LevelFailed:
+            return "levelFailed";
+        case ReportKind::Event:
+            return "event";
+        case ReportKind::Privacy:
+            return "privacy";
+        case ReportKind::Attribution:
+            return "attribution";
+    }
+    return "unknown";
+}
+
+JsonLinesAnalytics::JsonLinesAnalytics(const std::filesystem::path& file, const Clock& clock)
+    : path_(file), clock_(clock), file_(std::fopen(file.c_str(), "a")) {
+    if (file_ == nullptr) {
+        spdlog::error("analytics: cannot open {} ({}); reports will be dropped", path_.string(),
+                      std::strerror(errno));
+    }
+}
+
+JsonLinesAnalytics::~JsonLinesAnalytics() {
+    if (file_ != nullptr) std::fclose(file_);
+}
+
+void JsonLinesAnalytics::LevelStarted(int level) {
+    Write(ReportKind::LevelStarted, {}, level);
+}
+void JsonLinesAnalytics::LevelCompleted(int level) {
+    Write(ReportKind::LevelCompleted, {}, level);
+}
+void JsonLinesAnalytics::LevelFailed(int level) {
+    Write(ReportKind::LevelFailed, {}, level);
+}
+void JsonLinesAnalytics::Event(std::string_view name, int level) {
+    Write(ReportKind::Event, name, level);
+}
+void JsonLinesAnalytics::ShowPrivacySettings() {
+    Write(ReportKind::Privacy, {}, 0);
+}
+void JsonLinesAnalytics::TrackEvent(std::string_view token) {
+    Write(ReportKind::Attribution, token, 0);
+}
+
+void JsonLinesAnalytics::Write(ReportKind kind, std::string_view text, int level) {
+    if (file_ == nullptr) return;
+    nlohmann::json line = {{"time", FormatUtcIso8601(clock_.UtcNowSeconds())},
+                           {"kind", ReportKindName(kind)}};
+    if (kind == ReportKind::Event) line["name"] = text;
+    if (kind == ReportKind::Attribution) line["token"] = text;
+    if (kind != ReportKind::Privacy && kind != ReportKind::Attribution) line["level"] = level;
+    // An event name with broken UTF-8 must not throw out of a purchase.
+    std::string out = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    out += '\n';
+    const bool ok =
+        std::fwrite(out.data(), 1, out.size(), file_) == out.size() && std::fflush(file_) == 0;
+    if (!ok && !failing_) {
+        spdlog::error("analytics: cannot write {} ({})", path_.string(), std::strerror(errno));
+    }
+    failing_ = !ok;
+}
+
+}  // namespace fw::platform

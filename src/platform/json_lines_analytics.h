@@ -1,0 +1,40 @@
+// Analytics and attribution reports appended to a JSON-lines file in the data folder, one
+// object per line, flushed at once so a crash loses none already made.
+#pragma once
+
+#include <cstdio>
+#include <filesystem>
+#include <string_view>
+
+#include "platform/device.h"
+#include "platform/report_sink.h"
+
+namespace fw::platform {
+
+class JsonLinesAnalytics final : public ReportSink {
+public:
+    // A file that cannot be opened is logged once; reports are then dropped.
+    JsonLinesAnalytics(const std::filesystem::path& file, const Clock& clock);
+    ~JsonLinesAnalytics() override;
+    JsonLinesAnalytics(const JsonLinesAnalytics&) = delete;
+    JsonLinesAnalytics& operator=(const JsonLinesAnalytics&) = delete;
+
+    void LevelStarted(int level) override;
+    void LevelCompleted(int level) override;
+    void LevelFailed(int level) override;
+    void Event(std::string_view name, int level) override;
+    void ShowPrivacySettings() override;
+    void TrackEvent(std::string_view token) override;
+
+    bool IsOpen() const { return file_ != nullptr; }
+
+private:
+    void Write(ReportKind kind, std::string_view text, int level);
+
+    std::filesystem::path path_;
+    const Clock& clock_;
+    std::FILE* file_ = nullptr;
+    bool failing_ = false;
+};
+
+}  // namespace fw::platform
