@@ -25,6 +25,7 @@ void ShowToggleLook(GameObject* button, bool on) {
 
 void UIManager::Awake() {
     Instance = this;
+    CaptureColorPickerSprite();
 }
 
 void UIManager::OnDestroy() {
@@ -32,6 +33,7 @@ void UIManager::OnDestroy() {
 }
 
 void UIManager::Start() {
+    RedirectToSavedLevel();
     platform::PreferenceStore* prefs = runtime().services().prefs;
     const int volume = prefs != nullptr ? prefs->GetInt(keys::kVolume, keys::kVolumeDefault) : 1;
     runtime().audio().masterVolume = static_cast<float>(volume);
@@ -39,6 +41,7 @@ void UIManager::Start() {
         (prefs != nullptr ? prefs->GetInt(keys::kHaptic, keys::kHapticDefault) : 1) == 1;
     RefreshSoundButton();
     RefreshHapticButton();
+    ShowLevelLabels();
 }
 
 void UIManager::RefreshSoundButton() {

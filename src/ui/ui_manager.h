@@ -1,17 +1,24 @@
 // The interface manager of a factory scene: registry of the heads-up display, its panels and
 // popups, the popup lock, the sound and haptics settings, and the pointer-over-interface test.
+// It also carries the panels of a level-based game flow, which act only where a scene binds them.
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
 #include "engine/component.h"
 #include "engine/render.h"
+#include "engine/runtime.h"
 #include "engine/widgets.h"
 
 namespace fw {
 
 class GameObject;
+class Transform;
 
 class UIManager : public Component {
 public:
@@ -53,8 +60,87 @@ public:
     GameObject* settingsPanel = nullptr;
     GameObject* privacyBt = nullptr;
 
+    // --- level flow, set by the scenes that have those elements ---
+    // Game flow.
+    GameObject* BasariliPanel = nullptr;  // success panel
+    GameObject* GameOverPanel = nullptr;
+    GameObject* GamePanel = nullptr;
+    GameObject* restartBtn = nullptr;
+    GameObject* nextBtn = nullptr;
+    GameObject* returnBtn = nullptr;
+    GameObject* returnBtnBonus = nullptr;
+    GameObject* endGameBonusnBtn = nullptr;
+    GameObject* bonusDonePanel = nullptr;
+    GameObject* GameOverHomeBt = nullptr;
+    GameObject* RestartAdsBt = nullptr;
+    GameObject* successImage = nullptr;
+    GameObject* starPanel = nullptr;  // child 1 holds the three stars
+    // Level labels and list.
+    Text* currentLvlText = nullptr;
+    Text* nextLvlText = nullptr;
+    Dropdown* lvlDropDrown = nullptr;
+    GameObject* levelSelectPanel = nullptr;
+    int _lvlp = 0;  // level number shown
+    int _lvln = 0;  // level-number offset after the last level
+    bool homeScreen = false;
+    // Step progress: the scene hands in the step images.
+    std::vector<Image*> stepProggresImages;
+    // Keys and chest.
+    GameObject* SuccessKeys = nullptr;  // one key icon per child
+    GameObject* ChestOpenBt = nullptr;
+    GameObject* KeyWonPanel = nullptr;
+    GameObject* ChestPanel = nullptr;
+    GameObject* ChestKeysPanel = nullptr;  // one key icon per child
+    GameObject* ChestClosePanel = nullptr;
+    std::string chestUnlocked;  // sprite of an opened chest
+    // Daily reward.
+    GameObject* DailyRewardPanel = nullptr;  // child 0 carries the amount text
+    GameObject* dailyRewardAdsBt = nullptr;
+    GameObject* dailyRewardCloseBt = nullptr;
+    GameObject* dailyRewardNothxBt = nullptr;
+    int dailyCoin = 100;
+    // Combo, tutorial, hints (the combo banner is comboPanel above).
+    GameObject* tutorialPanel = nullptr;  // child s: tutorial step s
+    int tutorialStep = -1;
+    GameObject* hintHand = nullptr;
+    // Build and detail.
+    GameObject* detailPanel = nullptr;
+    GameObject* buildPanel = nullptr;
+    GameObject* unlockBt = nullptr;
+    GameObject* cantUnlockBt = nullptr;
+    Text* personInfo1 = nullptr;
+    Text* personInfo2 = nullptr;
+    Text* vipInfo1 = nullptr;
+    Text* vipInfo2 = nullptr;
+    std::vector<int> vehicleBonusSceneNums;
+    // Order popup and prize.
+    GameObject* popup = nullptr;
+    GameObject* btAccept = nullptr;
+    GameObject* btGiveIt = nullptr;
+    GameObject* btNext = nullptr;
+    GameObject* btDone = nullptr;
+    GameObject* prizePanel = nullptr;
+    // Colour picker and input.
+    GameObject* colorPicker = nullptr;  // one swatch per child, its child 0 the inner image
+    Prefab inputCircle;
+    Image* joystickStart = nullptr;  // drag controller markers
+    Image* joystickEnd = nullptr;
+    // Shop, upgrades, ranking.
+    GameObject* shopPanel = nullptr;
+    GameObject* upgradePanel = nullptr;  // rows of the upgrade list from child 1 on
+    GameObject* upgradePanel2 = nullptr;
+    Transform* rankingTransform = nullptr;
+    // Bound in the scene only; no operation reads them.
+    GameObject* levelInfoPanel = nullptr;
+    GameObject* energyPanel = nullptr;
+    GameObject* racePanel = nullptr;
+    GameObject* photoPanel = nullptr;
+    GameObject* countPanel = nullptr;
+    GameObject* tapToPlay = nullptr;
+
     void Awake() override;
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
 
     // --- handlers bound to the interface's buttons ---
@@ -79,11 +165,130 @@ public:
     // True when the pointer is over an element on the "UI" layer.
     static bool IsPointerOverUIElement();
     static bool IsPointerOverUIElement(const std::vector<RaycastResult>& results);
+    // Places an interface element's pivot on a screen point (pixels, origin bottom left); an
+    // object outside a screen-space canvas gets the world position (x, y, 0).
+    static void PlaceOnScreen(GameObject& element, glm::vec2 screenPoint);
+
+    // --- level flow: panels ---
+    // The success, game-over and bonus-done panels show once per scene between them.
+    void showSuccessPanel();
+    void showGameOverPanel();
+    void showGameOverDelay(float delay);
+    void showSuccessDelay(float delay, bool confetti);
+    void showBonusDone();
+    void showBtnRestart();
+    void showBtnNext();
+    void showBtnReturn();
+    void showendGameBonusnBtn();
+    void showBtnReturnBonus();
+    void showGameOverHome();
+    void showRestartAdsBt();
+    void showChestOpenBt();
+    void showSuccessImage();
+    void showDetailPanel();
+    void showPrizePanel();
+    void showUpgradePanel();
+    void hideDetailPanel();
+    void hideBuildPanel();
+    void hideDailyRewardPanel();
+    void btClaimPrizeClick();
+    void btGiveItClick();
+    void btNextClick();
+    void btDoneClick();
+    void btAcceptClick();
+    void showStar1();
+    void showStar2();
+    void showStar3();
+
+    // --- level flow: scenes ---
+    void nextLevel(bool goHome);
+    void btPlay();
+    void goToLevel();
+    void loadScene(int i);
+    void loadScene() {}
+    void loadBonusLevelBt();
+    void showLvlSelect();
+    void skipQuestion();
+
+    // --- level flow: progress, tutorial, combo, info ---
+    void setProgressStep(int i);
+    void showTutorialStep(int s);
+    void showCombo(int amount);
+    void showBuildPanel(bool canBuy);
+    void setInfos(int person, int vip);
+    void showHintHand(glm::vec2 pos);
+
+    // --- level flow: keys, chest, daily reward ---
+    void showAddKey();
+    void showChestPanel();
+    void rewardChestEnable();
+    void openChest(Button* bt);
+    void showChestClose();
+    void hideChestPanel();
+    void showDailyRewardPanel();
+    void dailyRewardAdsBtAfter();
+    void showChestAds();
+    void showRestartAds();
+    void standBt();
+    void dailyRewardAdsBtClick();
+
+    // --- level flow: picker, shop, upgrades, ranking ---
+    GameObject* showInputCircle(glm::vec3 pos);
+    void btColorPickerClick(int i);
+    void colorPickerReset();
+    void upgradeBtClick(int i);
+    void HideShopPanel();
+    void HideShopPanel2();
+    void HideUpgradePanel();
+    void HideUpgradePanel2();
+    void SetRankPos(int rankIdx, float posX);
+    // True when any interface element, on any layer, is under the pointer.
+    static bool IsPointerOverUIObject();
+    void playApplause();
+
+    // Bound by level scenes that have nothing for them to do.
+    void tutorialDelay() {}
+    void LoadBanner() {}
+    void drawInfos() {}
+    void updateInfos() {}
+    void cantUnlockBuiding() {}
+    void showHint() {}
+    void showPopUp() {}
+    void btSuspect() {}
+    void btCirlceClick() {}
+    void btAnswerClick() {}
+    void btTakePhoto() {}
+    void btHomePlay() {}
+    void HideUpgradePanel3() {}
+
+    // Readouts of the private level-flow state, for tests and tools.
+    int chestKeys() const { return keys; }
+    bool isAfterReward() const { return afterReward; }
+    int pendingRewardKind() const { return pendingReward; }
+    int questionCounter() const { return hideCount2; }
+    bool isStepProgressAnimating() const { return stepProggressAnim; }
 
 private:
     static const std::vector<RaycastResult>& GetEventSystemRaycastResults();
     void RefreshSoundButton();
     void RefreshHapticButton();
+    // Level-flow steps of creation and start-up.
+    void CaptureColorPickerSprite();
+    void RedirectToSavedLevel();
+    void ShowLevelLabels();
+    void ShowConfetti();
+    void StepProgressAnimation(float dt);
+
+    bool gameOverPanelcalled = false;
+    int hideCount = 0;
+    int hideCount2 = 0;
+    bool stepProggressAnim = false;
+    float stepProggressCounter = 0.0f;
+    int currStep = 0;
+    int keys = 3;
+    bool afterReward = false;
+    std::string colorPickerSprite;
+    int pendingReward = -1;  // noted by the advert buttons of the level flow; nothing reads it
 };
 
 }  // namespace fw
