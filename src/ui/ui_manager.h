@@ -214,6 +214,8 @@ public:
     void setProgressStep(int i);
     void showTutorialStep(int s);
     void showCombo(int amount);
+    // Message banner in palette colour `cdx` (negative: a random one); its animation hides it.
+    void showComboText(std::string_view txt, int cdx);
     void showBuildPanel(bool canBuy);
     void setInfos(int person, int vip);
     void showHintHand(glm::vec2 pos);

@@ -361,6 +361,27 @@ void UIManager::showCombo(int amount) {
     if (Animator* animator = comboPanel->GetComponent<Animator>()) animator->SetTrigger("show");
 }
 
+// The message banner shares the combo banner's labels, so it lives beside it.
+void UIManager::showComboText(std::string_view txt, int cdx) {
+    if (comboPanel == nullptr) return;
+    comboPanel->SetActive(true);
+    if (cdx < 0 && !comboColors.empty()) {
+        platform::Random* random = runtime().services().random;
+        cdx = random != nullptr ? random->Range(0, static_cast<int>(comboColors.size())) : 0;
+    }
+    Text* text = nullptr;
+    Text* shadow = nullptr;
+    BannerLabels(*comboPanel, text, shadow);
+    if (cdx >= 0 && cdx < static_cast<int>(comboColors.size())) {
+        const Color color = comboColors[cdx];
+        if (text != nullptr) text->color = color;
+        if (shadow != nullptr) shadow->color = color * 0.5f;
+    }
+    if (text != nullptr) text->text = std::string(txt);
+    if (shadow != nullptr) shadow->text = std::string(txt);
+    if (Animator* animator = comboPanel->GetComponent<Animator>()) animator->SetTrigger("show");
+}
+
 void UIManager::showBuildPanel(bool canBuy) {
     SetActive(unlockBt, canBuy);
     SetActive(cantUnlockBt, !canBuy);

@@ -142,3 +142,52 @@ TEST_F(UIManagerTest, PointerOverAHudElementBlocksTheTap) {
 
 }  // namespace
 }  // namespace fw
+
+namespace fw {
+namespace {
+
+class MessageBannerTest : public ::testing::Test {
+protected:
+    void Build() {
+        world.Build([&] {
+            ui = &world.MakeUi();
+            GameObject& banner = world.Object("comboPanel", &ui->gameObject(), false);
+            shadow = &world.With<Text>("Shadow", &banner);
+            text = &world.With<Text>("Text", &banner);
+            banner.AddComponent<Animator>();
+            ui->comboPanel = &banner;
+            ui->comboColors = {Color(1, 0, 0, 1), Color(0, 1, 0, 1), Color(0, 0, 1, 1)};
+        });
+        world.Step();
+    }
+
+    test::GameWorld world;
+    UIManager* ui = nullptr;
+    Text* text = nullptr;
+    Text* shadow = nullptr;
+};
+
+TEST_F(MessageBannerTest, ShowsTheTextInItsColourWithAHalfShadow) {
+    Build();
+    ui->showComboText("Ad not ready!", 2);
+    EXPECT_TRUE(ui->comboPanel->activeSelf());
+    EXPECT_EQ(text->text, "Ad not ready!");
+    EXPECT_EQ(text->color, Color(0, 0, 1, 1));
+    EXPECT_EQ(shadow->color, Color(0, 0, 0.5f, 0.5f));
+    EXPECT_EQ(ui->comboPanel->GetComponent<Animator>()->TriggerCount("show"), 1);
+}
+
+TEST_F(MessageBannerTest, NegativeIndexPicksAnyPaletteColourIncludingTheLast) {
+    Build();
+    std::array<bool, 3> seen{};
+    for (int i = 0; i < 200; ++i) {
+        ui->showComboText("hi", -1);
+        for (size_t c = 0; c < seen.size(); ++c) {
+            if (text->color == ui->comboColors[c]) seen[c] = true;
+        }
+    }
+    EXPECT_TRUE(seen[0] && seen[1] && seen[2]);
+}
+
+}  // namespace
+}  // namespace fw
