@@ -264,7 +264,7 @@ TEST_F(GameScriptTest, FactorySwitchHandsOverTheCameraPose) {
     const glm::vec3 pos(3.5f, 12.0f, -8.0f);
     const glm::quat rot = glm::angleAxis(0.7f, glm::vec3(1.0f, 0.0f, 0.0f));
     for (int sceneIdx : {0, 1, 2, 3}) {
-        SceneHelperScript::ResetForTests();
+        SceneHelperScript::ResetForNewRun();
         world.Build([&] {
             GameObject& cam = world.Object("camera");
             cam.transform.localPosition = pos;

@@ -42,7 +42,7 @@ private:
 class GameWorld {
 public:
     explicit GameWorld(std::uint32_t seed = 1) : host_(platform::MakeMemoryServiceHost(seed)) {
-        SceneHelperScript::ResetForTests();
+        SceneHelperScript::ResetForNewRun();
         SetDecimalSeparator(".");
         platform::Services services = host_->services();
         services.ads = &ads;
@@ -50,7 +50,7 @@ public:
     }
     ~GameWorld() {
         runtime_.reset();
-        SceneHelperScript::ResetForTests();
+        SceneHelperScript::ResetForNewRun();
         SetDecimalSeparator(".");
     }
     GameWorld(const GameWorld&) = delete;

@@ -1,0 +1,30 @@
+// The price label of one purchase button, rewritten only when what it shows changes: the signs
+// are refreshed ten times a second and after every retired item, while prices move rarely.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace fw {
+
+class GameObject;
+class Text;
+
+class PriceLabel {
+public:
+    // "$" + MoneyShortener(price) on the label that `face` carries.
+    void ShowPrice(GameObject* face, int32_t price);
+    // A fixed text such as "MAX".
+    void ShowText(GameObject* face, std::string_view text);
+
+private:
+    static constexpr int64_t kNothing = INT64_MIN;
+    static constexpr int64_t kFixedText = INT64_MIN + 1;
+    bool Bind(GameObject* face);
+
+    GameObject* face_ = nullptr;
+    Text* text_ = nullptr;
+    int64_t shown_ = kNothing;
+};
+
+}  // namespace fw

@@ -1,0 +1,251 @@
+// Product item: slots, pieces, fill bodies and their animation, boxing, smashing and payout.
+#include "production/product_script.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/game_manager.h"
+#include "engine/game_object.h"
+#include "engine/widgets.h"
+#include "production/fake_field_manager.h"
+#include "production/production_common.h"
+
+namespace fw {
+namespace {
+
+constexpr float kFullBody = 0.9f;
+constexpr float kSnap = 0.005f;
+constexpr float kLookDelay = 0.25f;
+
+MeshRenderer* OwnRenderer(GameObject* o) {
+    return o != nullptr ? o->GetComponent<MeshRenderer>() : nullptr;
+}
+
+template <class T>
+bool InRange(const std::vector<T>& list, int i) {
+    return i >= 0 && i < static_cast<int>(list.size());
+}
+
+}  // namespace
+
+void ProductScript::Start() {
+    if (!setUp_) SetUpArrays();
+}
+
+void ProductScript::SetUpArrays() {
+    const size_t slots = bottleList.size();
+    fillAmounts.assign(slots, std::vector<float>(fillIdxList.size(), 1.0f));
+    bottleFills.assign(slots, false);
+    values.assign(slots, 1.0f);
+    // The slot layout never changes, so the animation reaches its bodies directly.
+    const size_t targets = fillIdxList.size();
+    fillBodies_.assign(slots * targets, nullptr);
+    for (size_t s = 0; s < slots; ++s) {
+        GameObject* slot = Slot(static_cast<int>(s));
+        for (size_t f = 0; f < targets && slot != nullptr; ++f) {
+            if (GameObject* body = slot->child(fillIdxList[f]))
+                fillBodies_[s * targets + f] = &body->transform;
+        }
+    }
+    setUp_ = true;
+}
+
+GameObject* ProductScript::Slot(int s) const {
+    if (!InRange(bottleList, s) || bottleList[static_cast<size_t>(s)] == nullptr) return nullptr;
+    return &bottleList[static_cast<size_t>(s)]->gameObject();
+}
+
+bool ProductScript::SlotInUse(int s) const {
+    const GameObject* slot = Slot(s);
+    return slot != nullptr && slot->activeInHierarchy();
+}
+
+void ProductScript::Activate() {
+    // A stroke in the placing frame may reach the item before its own start-up.
+    if (!setUp_) SetUpArrays();
+    if (ProductionLineScript* l = production::LineAt(productLineIdx))
+        l->activeProducts.push_back(this);
+}
+
+void ProductScript::PlaceItem(int pos) {
+    GameObject* slot = Slot(pos);
+    if (slot == nullptr) return;
+    slot->SetActive(true);
+    productCount = std::min(productCount + 1, kMaxProductCount);
+}
+
+void ProductScript::SetItemState(int newState, int level, int targetIdx) {
+    const int slots = static_cast<int>(bottleList.size());
+    if (level < 0) level = slots;
+    if (newState == static_cast<int>(BottleState::Lid)) {
+        if (!InRange(pieceIdxList, targetIdx)) return;
+        const int piece = pieceIdxList[static_cast<size_t>(targetIdx)];
+        for (int s = 0; s <= level && s < slots; ++s) {
+            if (SlotInUse(s)) production::SetActive(Slot(s)->child(piece), true);
+        }
+    } else if (newState == static_cast<int>(BottleState::Empty)) {
+        for (auto& row : fillAmounts) std::fill(row.begin(), row.end(), 1.0f);
+        std::fill(values.begin(), values.end(), 1.0f);
+        filling_ = true;  // bodies still flagged now follow the new levels
+        for (int s = 0; s < level && s < slots; ++s) {
+            if (GameObject* slot = Slot(s)) ResetSlot(*slot);
+        }
+    }
+}
+
+void ProductScript::ResetSlot(GameObject& slot) {
+    for (int piece : pieceIdxList) production::SetActive(slot.child(piece), false);
+    if (defItem >= 0) production::SetActive(slot.child(defItem), true);
+    for (size_t f = 0; f < fillIdxList.size(); ++f) {
+        GameObject* body = slot.child(fillIdxList[f]);
+        if (body == nullptr) continue;
+        body->SetActive(false);
+        body->transform.localScale = glm::vec3(1.0f, 0.0f, 1.0f);
+        if (f >= colors.size() || colors[f].colors.empty()) continue;
+        MeshRenderer* r = OwnRenderer(body);
+        if (r == nullptr) r = body->GetComponentInChildren<MeshRenderer>(true);
+        if (r != nullptr) r->sharedMaterial = colors[f].colors[0];
+    }
+}
+
+void ProductScript::Fill(int level, float amount, int color, int targetIdx) {
+    if (level < 0 || !InRange(fillIdxList, targetIdx)) return;
+    const size_t t = static_cast<size_t>(targetIdx);
+    const int c = fillIdxList[t];
+    const int last = std::min(level, static_cast<int>(bottleList.size()) - 1);
+    for (int s = 0; s <= last; ++s) {
+        if (!SlotInUse(s) || !InRange(fillAmounts, s)) continue;
+        float& a = fillAmounts[static_cast<size_t>(s)][t];
+        // A body that reached exactly 1 (or was reset) starts from empty again.
+        if (a == 1.0f) a = 0.0f;
+        a += amount;
+    }
+    std::shared_ptr<Material> material;
+    if (t < colors.size() && InRange(colors[t].colors, color))
+        material = colors[t].colors[static_cast<size_t>(color)];
+    for (int s = 0; s <= last; ++s) {
+        if (!SlotInUse(s)) continue;
+        GameObject* body = Slot(s)->child(c);
+        if (body == nullptr) continue;
+        body->SetActive(true);
+        if (InRange(bottleFills, s)) bottleFills[static_cast<size_t>(s)] = true;
+        filling_ = true;
+        if (!material) continue;
+        if (MeshRenderer* r = OwnRenderer(body)) {
+            r->sharedMaterial = material;
+        } else if (MeshRenderer* inner = OwnRenderer(body->child(0))) {
+            inner->sharedMaterial = material;
+            body->SetActive(true);
+        }
+    }
+}
+
+void ProductScript::CloseItem(int level, const std::vector<int>& idxList) {
+    const int last = std::min(level, static_cast<int>(bottleList.size()) - 1);
+    for (int s = 0; s <= last; ++s) {
+        if (!SlotInUse(s)) continue;
+        GameObject* slot = Slot(s);
+        for (int p : idxList) {
+            if (InRange(pieceIdxList, p))
+                production::SetActive(slot->child(pieceIdxList[static_cast<size_t>(p)]), false);
+        }
+    }
+}
+
+void ProductScript::AnimateFill(float frameSeconds) {
+    if (!filling_) return;
+    const float k = std::clamp(frameSeconds * 5.0f, 0.0f, 1.0f);
+    const size_t targets = fillIdxList.size();
+    const size_t slots = std::min({bottleFills.size(), fillAmounts.size(),
+                                   targets > 0 ? fillBodies_.size() / targets : size_t{0}});
+    // Once every body stands on its target it cannot move until the next Fill or reset.
+    bool settled = true;
+    for (size_t s = 0; s < slots; ++s) {
+        if (!bottleFills[s]) continue;
+        const auto& amounts = fillAmounts[s];
+        for (size_t f = 0; f < targets && f < amounts.size(); ++f) {
+            Transform* body = fillBodies_[s * targets + f];
+            if (body == nullptr) continue;
+            const float y = body->localScale.y;
+            const float target = kFullBody * std::clamp(amounts[f], 0.0f, 1.0f);
+            float next = y + k * (target - y);
+            if (std::abs(next - target) < kSnap) next = target;
+            body->localScale = glm::vec3(1.0f, next, 1.0f);
+            settled = settled && next == target;
+        }
+    }
+    if (settled) filling_ = false;
+}
+
+bool ProductScript::CoverBox() {
+    if (state == ProductionLineScript::ProductStates::Smashed) return false;
+    state = ProductionLineScript::ProductStates::Boxed;
+    ++pendingLooks_;
+    Invoke("CoverBox2", kLookDelay, [this] {
+        --pendingLooks_;
+        CoverBox2();
+    });
+    return true;
+}
+
+void ProductScript::CoverBox2() {
+    production::SetActive(boxCover, true);
+    production::SetActive(mainProd, false);
+}
+
+bool ProductScript::SmashWithDelay() {
+    if (productCount > 0) return false;
+    ++pendingLooks_;
+    Invoke("Smash", kLookDelay, [this] {
+        --pendingLooks_;
+        Smash();
+    });
+    return true;
+}
+
+void ProductScript::Smash() {
+    state = ProductionLineScript::ProductStates::Smashed;
+    production::SetActive(boxCover, false);
+    production::SetActive(mainProd, false);
+}
+
+void ProductScript::Hide() {
+    ProductionLineScript* owner = production::LineAt(productLineIdx);
+    if (productCount > 0) {
+        float amount = 0.0f;
+        for (float v : values) amount += v;
+        if (owner != nullptr && InRange(owner->moneyEarningAnimators, line)) {
+            if (Animator* popup = owner->moneyEarningAnimators[static_cast<size_t>(line)]) {
+                if (Text* label = production::LabelOf(popup->gameObject().child(0)))
+                    production::SetMoneyText(*label, "+$", amount);
+                popup->SetTrigger("show2");
+            }
+        }
+        if (GameManager* wallet = GameManager::Instance) wallet->addCoin(amount);
+        if (owner != nullptr && owner->fakeFieldManager != nullptr)
+            owner->fakeFieldManager->ShowBox(transform().position());
+    }
+    productCount = 0;
+    state = ProductionLineScript::ProductStates::Empty;
+    for (size_t s = 0; s < bottleList.size(); ++s) {
+        production::SetActive(Slot(static_cast<int>(s)), false);
+        if (s < bottleFills.size()) bottleFills[s] = false;
+    }
+    filling_ = false;
+    SetItemState(static_cast<int>(BottleState::Empty), -1, 0);
+    production::SetActive(mainProd, true);
+    production::SetActive(boxCover, false);
+    // A box or smash still due would land on the item's next trip down a lane.
+    if (pendingLooks_ > 0) {
+        CancelInvoke("CoverBox2");
+        CancelInvoke("Smash");
+        pendingLooks_ = 0;
+    }
+    if (owner != nullptr) {
+        owner->ProductCompleted(this);
+    } else {
+        gameObject().SetActive(false);
+    }
+}
+
+}  // namespace fw

@@ -1,0 +1,52 @@
+// Shared production lookups and feedback.
+#include "production/production_common.h"
+
+#include "core/game_script.h"
+#include "engine/game_object.h"
+#include "engine/runtime.h"
+#include "engine/widgets.h"
+#include "production/production_line_script.h"
+#include "production/production_station_script.h"
+#include "ui/ui_manager.h"
+
+namespace fw::production {
+
+ProductionLineScript* LineAt(int lineIdx) {
+    GameScript* gs = GameScript::Instance;
+    if (gs == nullptr || lineIdx < 0 || lineIdx >= static_cast<int>(gs->productionLines.size()))
+        return nullptr;
+    return gs->productionLines[static_cast<size_t>(lineIdx)];
+}
+
+platform::PreferenceStore* Prefs() {
+    Runtime* rt = Runtime::Current();
+    return rt != nullptr ? rt->services().prefs : nullptr;
+}
+
+void SetActive(GameObject* object, bool value) {
+    if (object != nullptr) object->SetActive(value);
+}
+
+bool IsActive(const GameObject* object) {
+    return object != nullptr && object->activeInHierarchy();
+}
+
+Text* LabelOf(GameObject* face) {
+    if (face == nullptr) return nullptr;
+    if (Text* t = face->GetComponent<Text>()) return t;
+    return face->GetComponentInChildren<Text>(true);
+}
+
+void PurchaseHaptic(Runtime& runtime) {
+    UIManager* ui = UIManager::Instance;
+    if (ui == nullptr || !ui->hapticEnabled) return;
+    if (platform::Haptics* haptics = runtime.services().haptics)
+        haptics->Impact(platform::ImpactStyle::Rigid);
+}
+
+void SetMoneyText(Text& label, std::string_view prefix, float value) {
+    label.text.assign(prefix);
+    label.text += ProductionStationScript::MoneyShortener(value);
+}
+
+}  // namespace fw::production

@@ -1,0 +1,341 @@
+// Production line: machine clocks, item placement, movement and retirement, lane and speed
+// purchases and their signs.
+#include "production/production_line_script.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <spdlog/spdlog.h>
+
+#include "camera/cam_scroll_script.h"
+#include "core/game_manager.h"
+#include "core/game_script.h"
+#include "core/price_rule.h"
+#include "core/saved_keys.h"
+#include "engine/game_object.h"
+#include "engine/render.h"
+#include "engine/widgets.h"
+#include "production/product_script.h"
+#include "production/production_common.h"
+#include "production/production_station_script.h"
+#include "ui/ui_manager.h"
+
+namespace fw {
+namespace {
+
+constexpr int kStartingMoney = 50;
+constexpr float kCornerFar = -9.0f;
+constexpr float kCornerBound = -6.0f;
+constexpr float kCornerSecondFactory = -12.0f;
+constexpr size_t kPoolReserve = 64;
+
+float Coins() {
+    GameManager* wallet = GameManager::Instance;
+    return wallet != nullptr ? wallet->coinCount : 0.0f;
+}
+
+}  // namespace
+
+float ProductionLineScript::FoldPhase(float t) {
+    const float r = std::clamp(t - 2.0f * std::floor(t / 2.0f), 0.0f, 2.0f);
+    return 1.0f - std::abs(r - 1.0f);
+}
+
+void ProductionLineScript::Awake() {
+    // Loaded at creation: stations read the lane count during their own set-up.
+    if (platform::PreferenceStore* prefs = runtime().services().prefs)
+        lineCount = prefs->GetInt(keys::Pl(lineIdx), keys::kPlDefault);
+    // Lists are reserved so that steady production never grows them.
+    activeProducts.reserve(kPoolReserve);
+}
+
+void ProductionLineScript::OnEnable() {
+    Invoke("EnableBt", 0.5f, [this] { EnableBt(); });
+}
+
+void ProductionLineScript::OnDestroy() {
+    GameScript* gs = GameScript::Instance;
+    if (gs == nullptr || lineIdx < 0 || lineIdx >= static_cast<int>(gs->productionLines.size()))
+        return;
+    if (gs->productionLines[static_cast<size_t>(lineIdx)] == this)
+        gs->productionLines[static_cast<size_t>(lineIdx)] = nullptr;
+}
+
+void ProductionLineScript::Start() {
+    platform::PreferenceStore* prefs = runtime().services().prefs;
+    if (lineIdx == 0 && prefs != nullptr && prefs->GetInt(keys::kFp, 0) == 0) {
+        if (GameManager* wallet = GameManager::Instance) wallet->addCoin(kStartingMoney);
+        prefs->SetInt(keys::kFp, 1);
+        prefs->Save();
+    }
+
+    machineTime.fill(0.0f);
+    machineTime[1] = 0.5f;
+    machineFx.fill(false);
+    mWay.fill(1);
+    productPoolList.clear();
+    productPoolList.reserve(kPoolReserve);
+
+    for (int i = 0; i < lineCount; ++i) production::SetActive(gameObject().child(i), true);
+    if (lineCount > 1 && lineIdx == 0) ApplyCameraCornerRule();
+    if (lineIdx > 0 && lineIdx % 3 == 0) {
+        if (CamScrollScript* cam = FactoryCamera()) cam->p0.x = kCornerSecondFactory;
+    }
+
+    PlaceLaneSign();
+    UpdateButton();
+    Invoke("UpdateButton", 1.0f, [this] { UpdateButton(); });
+    timeStep = 0.1f;
+
+    if (GameScript* gs = GameScript::Instance; gs != nullptr && lineIdx >= 0) {
+        auto& lines = gs->productionLines;
+        // Later factories number their lines past the default array size; make room.
+        if (lineIdx >= static_cast<int>(lines.size()))
+            lines.resize(static_cast<size_t>(lineIdx) + 1, nullptr);
+        if (lines[static_cast<size_t>(lineIdx)] == nullptr)
+            lines[static_cast<size_t>(lineIdx)] = this;
+    }
+    if (prefs != nullptr) lineLevel = prefs->GetInt(keys::PlSpeed(lineIdx), 0);
+}
+
+// ---------------------------------------------------------------- driving the factory
+
+void ProductionLineScript::Update() {
+    if (!IsDrivingLine()) return;
+    GameScript* gs = GameScript::Instance;
+    if (gs == nullptr) return;
+    const float realDelta = runtime().time().deltaTime;
+    timeStep = realDelta * gs->GetGameSpeed();
+
+    for (int k = 0; k < kClockCount; ++k) DriveClock(k);
+
+    const auto& lines = gs->productionLines;
+    for (size_t li = 0; li < lines.size(); ++li) {
+        ProductionLineScript* line = lines[li];
+        if (line == nullptr) continue;
+        for (ProductionStationScript* station : line->stationList) {
+            if (station == nullptr || station->animator == nullptr) continue;
+            // Levels past the last clock have no head motion to follow.
+            if (station->level < 1 || station->level > kClockCount) continue;
+            const float t = machineTime[static_cast<size_t>(station->level - 1)];
+            station->animator->SetFloat("time", std::clamp(t, 0.01f, 0.99f));
+        }
+    }
+
+    const float limit = -lineLen;
+    for (size_t li = 0; li < gs->productionLines.size(); ++li) {
+        if (ProductionLineScript* line = gs->productionLines[li])
+            MoveItems(*line, timeStep, limit, realDelta);
+    }
+}
+
+void ProductionLineScript::DriveClock(int k) {
+    GameScript* gs = GameScript::Instance;
+    const size_t ki = static_cast<size_t>(k);
+    const int w = mWay[ki];
+    machineTime[ki] += timeStep * static_cast<float>(w) * static_cast<float>(k + 1);
+
+    // Stations are looked up by index each time: a stroke may set up stations or add lines.
+    auto forEachStation = [gs](auto&& fn) {
+        for (size_t li = 0; li < gs->productionLines.size(); ++li) {
+            ProductionLineScript* line = gs->productionLines[li];
+            if (line == nullptr) continue;
+            for (size_t si = 0; si < line->stationList.size(); ++si) {
+                if (ProductionStationScript* s = line->stationList[si]) fn(*s);
+            }
+        }
+    };
+
+    if (w == 1 && static_cast<double>(machineTime[ki]) >= 0.2 && !machineFx[ki]) {
+        machineFx[ki] = true;
+        forEachStation([k](ProductionStationScript& s) { s.StationProductState2(k); });
+    }
+    if (mWay[ki] == 1 && machineTime[ki] >= 1.0f) {
+        mWay[ki] = -1;
+        machineTime[ki] = FoldPhase(machineTime[ki]);
+        forEachStation([k](ProductionStationScript& s) { s.StationProductState(k, true); });
+        if (k == 0) {
+            if (GameManager* wallet = GameManager::Instance) wallet->CalcIncomeRate();
+        }
+    }
+    if (mWay[ki] == -1 && machineTime[ki] <= 0.0f) {
+        machineTime[ki] = FoldPhase(machineTime[ki]);
+        mWay[ki] = 1;
+        machineFx[ki] = false;
+        for (size_t li = 0; li < gs->productionLines.size(); ++li) {
+            ProductionLineScript* line = gs->productionLines[li];
+            if (line == nullptr) continue;
+            for (size_t si = 0; si < line->stationList.size(); ++si) {
+                if (ProductionStationScript* s = line->stationList[si])
+                    s->StationProductState(k, false);
+            }
+            if (k == line->lineLevel + 2) line->PlaceProduct();
+        }
+    }
+}
+
+void ProductionLineScript::MoveItems(ProductionLineScript& line, float step, float limit,
+                                     float realDelta) {
+    const float travel = step * (line.lineSpeed + 0.25f * static_cast<float>(line.lineLevel));
+    auto& items = line.activeProducts;
+    // Backwards: retiring an item removes it from the list.
+    for (size_t i = items.size(); i-- > 0;) {
+        if (i >= items.size()) continue;
+        ProductScript* item = items[i];
+        Transform& t = item->transform();
+        t.localPosition.z -= travel;
+        item->AnimateFill(realDelta);
+        if (t.localPosition.z < limit) item->Hide();
+    }
+}
+
+// ---------------------------------------------------------------- items
+
+void ProductionLineScript::PlaceProduct() {
+    for (int i = 0; i < lineCount; ++i) {
+        GameObject* item = GetNewProduct();
+        if (item == nullptr) return;
+        ProductScript* ps = item->GetComponent<ProductScript>();
+        if (ps == nullptr) {
+            spdlog::error("line {}: the item template carries no ProductScript", lineIdx);
+            item->SetActive(false);
+            productPoolList.push_back(item);
+            return;
+        }
+        ps->productLineIdx = lineIdx;
+        ps->line = i;
+        item->transform.localPosition = glm::vec3(static_cast<float>(-i), 0.0f, 0.0f);
+        ps->state = ProductStates::Empty;
+        lastGenerated = item;
+        ps->Activate();
+    }
+}
+
+GameObject* ProductionLineScript::GetNewProduct() {
+    if (productPoolList.empty()) {
+        if (!productPrefab) return nullptr;
+        GameObject* parent =
+            productHolder != nullptr ? &productHolder->gameObject() : &gameObject();
+        return &runtime().Instantiate(productPrefab, parent);
+    }
+    GameObject* item = productPoolList.front();
+    productPoolList.erase(productPoolList.begin());
+    item->SetActive(true);
+    return item;
+}
+
+void ProductionLineScript::ProductCompleted(ProductScript* ps) {
+    if (ps == nullptr) return;
+    auto it = std::find(activeProducts.begin(), activeProducts.end(), ps);
+    if (it != activeProducts.end()) activeProducts.erase(it);
+    GameObject& object = ps->gameObject();
+    // An item retired twice must not sit in the pool twice, or two lanes would share it.
+    if (std::find(productPoolList.begin(), productPoolList.end(), &object) == productPoolList.end())
+        productPoolList.push_back(&object);
+    object.SetActive(false);
+    if (GameScript* gs = GameScript::Instance) gs->UpdateButtons();
+    UpdateButton();
+}
+
+// ---------------------------------------------------------------- purchases
+
+int ProductionLineScript::GetPrice() const {
+    GameScript* gs = GameScript::Instance;
+    return PriceOf(gs != nullptr ? gs->priceMultiply : 1.0f, startPrice, stepPrice, lineCount);
+}
+
+int ProductionLineScript::GetSpeedPrice() const {
+    GameScript* gs = GameScript::Instance;
+    return PriceOf(gs != nullptr ? gs->priceMultiply : 1.0f, speedStartPrice, speedStepPrice,
+                   lineLevel);
+}
+
+void ProductionLineScript::NewLine(bool buy) {
+    if (lineCount >= maxLine) {
+        UpdateButton();
+        return;
+    }
+    GameManager* wallet = GameManager::Instance;
+    if (buy && Coins() < static_cast<float>(GetPrice())) {
+        UpdateButton();
+        return;
+    }
+    if (lineCount > 1 && lineIdx == 0) ApplyCameraCornerRule();
+    // A granted lane (buy false) is charged too; the wallet stops at 0.
+    if (wallet != nullptr) wallet->addCoin(-static_cast<float>(GetPrice()));
+    ++lineCount;
+    production::SetActive(gameObject().child(lineCount - 1), true);
+    if (GameScript* gs = GameScript::Instance) gs->EventLineUnlock(lineIdx, lineCount);
+    if (platform::PreferenceStore* prefs = runtime().services().prefs)
+        prefs->SetInt(keys::Pl(lineIdx), lineCount);
+    Invoke("UpdateButton", 0.5f, [this] { UpdateButton(); });
+    PlaceLaneSign();
+    if (lineCount >= maxLine) production::SetActive(lineCanvas, false);
+    for (size_t i = 0; i < stationList.size(); ++i) {
+        if (ProductionStationScript* s = stationList[i]) s->Setup();
+    }
+    production::PurchaseHaptic(runtime());
+}
+
+void ProductionLineScript::SpeedButtonClick() {
+    const int price = GetSpeedPrice();
+    GameManager* wallet = GameManager::Instance;
+    if (wallet == nullptr || wallet->coinCount < static_cast<float>(price)) return;
+    if (lineLevel >= maxLineLevel) return;
+    wallet->addCoin(-static_cast<float>(price));
+    ++lineLevel;
+    if (GameScript* gs = GameScript::Instance) gs->EventLineSpeed(lineIdx, lineLevel);
+    production::PurchaseHaptic(runtime());
+    if (platform::PreferenceStore* prefs = runtime().services().prefs)
+        prefs->SetInt(keys::PlSpeed(lineIdx), lineLevel);
+    UpdateButton();
+}
+
+void ProductionLineScript::UpdateButton() {
+    const float coins = Coins();
+    production::SetActive(speedCanvas, lineLevel < maxLineLevel);
+    if (speedBt != nullptr) {
+        const int price = GetSpeedPrice();
+        speedLabel_.ShowPrice(speedBt->gameObject().child(0), price);
+        speedBt->interactable = coins >= static_cast<float>(price);
+    }
+    if (lineCount >= maxLine) {
+        production::SetActive(lineCanvas, false);
+        return;
+    }
+    if (lineCanvas == nullptr) return;
+    const int price = GetPrice();
+    GameObject* buy = lineCanvas->child(0);
+    laneLabel_.ShowPrice(buy != nullptr ? buy->child(0) : nullptr, price);
+    for (int c = 0; c < 2; ++c) {
+        GameObject* face = lineCanvas->child(c);
+        if (Button* bt = face != nullptr ? face->GetComponent<Button>() : nullptr)
+            bt->interactable = coins >= static_cast<float>(price);
+    }
+}
+
+void ProductionLineScript::EnableBt() {
+    UIManager* ui = UIManager::Instance;
+    if (ui != nullptr && ui->productPanel != nullptr)
+        production::SetActive(ui->productPanel->child(lineIdx), true);
+}
+
+// ---------------------------------------------------------------- placement helpers
+
+void ProductionLineScript::PlaceLaneSign() {
+    if (lineCanvas == nullptr || productHolder == nullptr) return;
+    lineCanvas->transform.SetPosition(productHolder->position() +
+                                      glm::vec3(static_cast<float>(-lineCount), 0.0f, -1.0f));
+}
+
+void ProductionLineScript::ApplyCameraCornerRule() {
+    CamScrollScript* cam = FactoryCamera();
+    if (cam != nullptr && cam->p0.x > kCornerBound) cam->p0.x = kCornerFar;
+}
+
+CamScrollScript* ProductionLineScript::FactoryCamera() const {
+    Camera* camera = runtime().mainCamera();
+    return camera != nullptr ? camera->gameObject().GetComponent<CamScrollScript>() : nullptr;
+}
+
+}  // namespace fw

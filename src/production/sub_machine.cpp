@@ -1,0 +1,99 @@
+// Sub-machines of a station: set-up per lane, price, button refresh and level up.
+#include "core/game_manager.h"
+#include "core/game_script.h"
+#include "core/price_rule.h"
+#include "core/saved_keys.h"
+#include "engine/game_object.h"
+#include "engine/render.h"
+#include "engine/widgets.h"
+#include "production/production_common.h"
+#include "production/production_line_script.h"
+#include "production/production_station_script.h"
+#include "production/sub_machine_head_script.h"
+
+namespace fw {
+
+using SubMachine = ProductionStationScript::SubMachine;
+
+SubMachineHeadScript* SubMachine::Head() const {
+    // Looked up again only when the scene points the sub-machine at another head.
+    if (model != headOf_) {
+        headOf_ = model;
+        head_ =
+            model != nullptr ? model->gameObject().GetComponent<SubMachineHeadScript>() : nullptr;
+    }
+    return head_;
+}
+
+void SubMachine::Setup(const std::string& stationID, bool isFinalStation, int productLineIdx) {
+    isFinal = isFinalStation;
+    const ProductionLineScript* owner = production::LineAt(productLineIdx);
+    if (owner == nullptr || line >= owner->lineCount) {
+        isUnlocked = false;
+        production::SetActive(unlockCanvas, false);
+        return;
+    }
+    if (isFinal) {
+        if (model != nullptr) {
+            model->gameObject().SetActive(true);
+            if (auto* r = model->gameObject().GetComponent<MeshRenderer>()) r->SetEnabled(true);
+        }
+        isUnlocked = true;
+        return;
+    }
+    // World-space signs already take their events through the main camera.
+    sID = stationID;
+    platform::PreferenceStore* prefs = production::Prefs();
+    int a = prefs != nullptr
+                ? prefs->GetInt(keys::SubMachineLevel(sID, line), keys::kSubMachineDefault)
+                : keys::kSubMachineDefault;
+    if (a < 0 && line != 0) {
+        isUnlocked = false;
+    } else {
+        isUnlocked = true;
+        if (a < 0) a = 0;  // lane 0 comes with its first level
+    }
+    level = a;
+    production::SetActive(unlockCanvas, true);
+    if (SubMachineHeadScript* head = Head()) {
+        head->productLineIdx = productLineIdx;
+        head->SetLevel(level);
+    }
+}
+
+int SubMachine::GetPrice() const {
+    const GameScript* gs = GameScript::Instance;
+    return PriceOf(gs != nullptr ? gs->priceMultiply : 1.0f, priceStart, stepPrice, level);
+}
+
+void SubMachine::UpdateButton() {
+    if (isFinal || unlockBt == nullptr) return;
+    GameObject& bt = unlockBt->gameObject();
+    if (level + 1 > maxLevel) {
+        priceLabel_.ShowText(bt.child(0), "MAX");
+        unlockBt->interactable = false;
+        return;
+    }
+    const int price = GetPrice();
+    priceLabel_.ShowPrice(bt.child(0), price);
+    const GameObject* freeFace = bt.child(1);
+    if (freeFace != nullptr && freeFace->activeSelf()) {
+        unlockBt->interactable = true;
+    } else {
+        const GameManager* wallet = GameManager::Instance;
+        const float coins = wallet != nullptr ? wallet->coinCount : 0.0f;
+        unlockBt->interactable = coins >= static_cast<float>(price) && level < maxLevel;
+    }
+}
+
+void SubMachine::LevelUp() {
+    isUnlocked = true;
+    ++level;
+    if (platform::PreferenceStore* prefs = production::Prefs())
+        prefs->SetInt(keys::SubMachineLevel(sID, line), level);
+    UpdateButton();
+    if (SubMachineHeadScript* head = Head()) head->SetLevel(level);
+    production::SetActive(unlockCanvas, true);
+}
+
+}  // namespace fw

@@ -1,0 +1,125 @@
+// Sub-machine head: item search, level display and the held models at each stroke.
+#include "production/sub_machine_head_script.h"
+
+#include <cmath>
+
+#include <glm/mat4x4.hpp>
+
+#include "engine/game_object.h"
+#include "engine/render.h"
+#include "engine/widgets.h"
+#include "production/product_script.h"
+#include "production/production_common.h"
+#include "production/production_line_script.h"
+
+namespace fw {
+namespace {
+
+constexpr float kReachZ = 1.25f;
+constexpr float kReachXPerZ = 0.25f;
+
+}  // namespace
+
+GameObject* SubMachineHeadScript::HeldModel(int i) const {
+    if (i < 0 || i >= static_cast<int>(itemList.size())) return nullptr;
+    Transform* t = itemList[static_cast<size_t>(i)];
+    return t != nullptr ? &t->gameObject() : nullptr;
+}
+
+void SubMachineHeadScript::Awake() {
+    for (Transform* t : itemList) {
+        if (t != nullptr) t->gameObject().SetActive(false);
+    }
+    model = gameObject().child(0);
+    production::SetActive(model, false);
+}
+
+void SubMachineHeadScript::Start() {
+    if ((lipStick || nailVarnish || perfume) && liquidMat) {
+        for (Transform* t : itemList) {
+            if (t == nullptr) continue;
+            if (auto* r = t->gameObject().GetComponent<MeshRenderer>())
+                r->sharedMaterial = liquidMat;
+            GameObject* first = t->gameObject().child(0);
+            if (auto* r = first != nullptr ? first->GetComponent<MeshRenderer>() : nullptr)
+                r->sharedMaterial = liquidMat;
+        }
+    }
+    pos = transform().position();
+    pos.x = std::nearbyint(pos.x);
+}
+
+ProductScript* SubMachineHeadScript::GetProduct() const {
+    const ProductionLineScript* line = production::LineAt(productLineIdx);
+    if (line == nullptr) return nullptr;
+    const glm::vec3 head = transform().position();
+    float best = kReachZ;
+    ProductScript* result = nullptr;
+    // Items share their parent (the line's holder): its matrix is built once per search.
+    const Transform* parent = nullptr;
+    glm::mat4 toWorld(1.0f);
+    bool haveMatrix = false;
+    for (ProductScript* p : line->activeProducts) {
+        const Transform& t = p->transform();
+        if (!haveMatrix || t.parent() != parent) {
+            parent = t.parent();
+            toWorld = parent != nullptr ? parent->localToWorldMatrix() : glm::mat4(1.0f);
+            haveMatrix = true;
+        }
+        const glm::vec3 at = glm::vec3(toWorld * glm::vec4(t.localPosition, 1.0f));
+        const float dz = std::abs(at.z - head.z);
+        // The x tolerance shrinks with the best z distance found so far.
+        if (std::abs(at.x - head.x) < best * kReachXPerZ && dz < best) {
+            result = p;
+            best = dz;
+        }
+    }
+    return result;
+}
+
+void SubMachineHeadScript::ShowEarnings(float sum) {
+    if (moneyCanvas == nullptr) return;
+    if (moneyCanvas != earningsOf_) {
+        earningsOf_ = moneyCanvas;
+        earningsLabel_ = production::LabelOf(moneyCanvas->gameObject().child(0));
+        earningsValid_ = false;
+    }
+    if (earningsLabel_ != nullptr && (!earningsValid_ || earningsShown_ != sum)) {
+        production::SetMoneyText(*earningsLabel_, "+$", sum);
+        earningsShown_ = sum;
+        earningsValid_ = true;
+    }
+    moneyCanvas->SetTrigger("show");
+}
+
+void SubMachineHeadScript::SetLevel(int lvl) {
+    if (lvl > 0 && tutorial != nullptr) tutorial->SetActive(false);
+    level = lvl;
+    if (lvl < 0) return;
+    // Levels only grow, so models are only ever shown here.
+    for (int i = 0; i <= lvl; ++i) production::SetActive(HeldModel(i), true);
+    production::SetActive(model, true);
+}
+
+void SubMachineHeadScript::SetVisibleProductModels(bool visible, int affectedCount, bool isPrefx) {
+    afC = affectedCount;
+    const int last = affectedCount >= 0 ? affectedCount - 1 : level;
+    if (!hideItem) return;
+    if (!isPrefx && !useParticle) {
+        for (int i = 0; i <= last; ++i) production::SetActive(HeldModel(i), visible);
+    }
+    if (isPrefx == preFx && useParticle) {
+        for (int i = 0; i <= last; ++i) {
+            GameObject* m = HeldModel(i);
+            if (m == nullptr) continue;
+            GameObject* first = m->child(0);
+            if (auto* fx = first != nullptr ? first->GetComponent<ParticleSystem>() : nullptr) {
+                fx->Play();
+            } else if (auto* anim = m->GetComponent<Animator>()) {
+                anim->SetTrigger("play");
+            }
+        }
+    }
+}
+
+}  // namespace fw
