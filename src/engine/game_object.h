@@ -74,6 +74,9 @@ private:
     bool activeSelf_ = true;
     bool destroyed_ = false;
     bool dontDestroyOnLoad_ = false;
+    // Some component in this subtree may still await its creation call; cleared by the walk
+    // that finds none, so activating a created subtree skips that walk.
+    bool subtreeUnawoken_ = false;
 };
 
 template <class T, class... Args>

@@ -19,7 +19,7 @@ bool Overlap(const glm::vec3& aMin, const glm::vec3& aMax, const glm::vec3& bMin
 }
 
 bool UnderBody(const Collider& c) {
-    const Body* body = c.gameObject().GetComponentInParent<Body>();
+    const Body* body = c.body();
     return body != nullptr && body->enabled();
 }
 
@@ -60,6 +60,8 @@ float RayBox(const Ray& ray, const glm::vec3& min, const glm::vec3& max, float m
 // --- Collider ---
 
 void Collider::OnEnable() {
+    // Looked up once per activation: items and volumes do not change parents while active.
+    body_ = gameObject().GetComponentInParent<Body>();
     runtime().physics().Register(this);
 }
 void Collider::OnDisable() {
@@ -70,12 +72,16 @@ void Collider::OnDestroy() {
 }
 
 void Collider::WorldBounds(glm::vec3& min, glm::vec3& max) const {
-    const glm::mat4 m = transform().localToWorldMatrix();
-    const glm::vec3 c = glm::vec3(m * glm::vec4(center, 1.0f));
-    const glm::vec3 half = size * 0.5f;
+    glm::vec3 position;
+    glm::quat rotation;
+    glm::vec3 scale;
+    transform().WorldPose(position, rotation, scale);
+    const glm::vec3 c = position + rotation * (scale * center);
+    const glm::vec3 half = glm::abs(scale * size) * 0.5f;
     // Each world axis extends by the absolute projections of the box's three half edges.
+    const glm::mat3 r = glm::mat3_cast(rotation);
     glm::vec3 extent(0.0f);
-    for (int col = 0; col < 3; ++col) extent += glm::abs(glm::vec3(m[col])) * std::abs(half[col]);
+    for (int col = 0; col < 3; ++col) extent += glm::abs(r[col]) * half[col];
     min = c - extent;
     max = c + extent;
 }
@@ -84,8 +90,6 @@ void Collider::WorldBounds(glm::vec3& min, glm::vec3& max) const {
 
 Physics::Physics() {
     colliders_.reserve(kReserve);
-    contacts_.reserve(kReserve);
-    nextContacts_.reserve(kReserve);
     entering_.reserve(kReserve);
     entries_.reserve(kReserve);
     bodies_.reserve(kReserve);
@@ -102,7 +106,12 @@ void Physics::Register(Collider* c) {
 void Physics::Unregister(Collider* c) {
     colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), c), colliders_.end());
     auto involves = [c](const Pair& p) { return p.first == c || p.second == c; };
-    contacts_.erase(std::remove_if(contacts_.begin(), contacts_.end(), involves), contacts_.end());
+    c->touching_.clear();
+    if (c->isTrigger) {
+        for (Collider* other : colliders_) {
+            std::erase(other->touching_, c);
+        }
+    }
     for (Pair& p : entering_) {
         if (involves(p)) p = Pair{nullptr, nullptr};
     }
@@ -115,38 +124,106 @@ void Physics::Step(Runtime& runtime) {
     DeliverTap(runtime);
 }
 
+namespace {
+
+// World pose of a parent, remembered while consecutive colliders share it (the items of a lane
+// all hang under one holder), so each of them composes only its own level.
+struct ParentPoseCache {
+    const Transform* parent = nullptr;
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 scale{1.0f};
+};
+
+void BoundsWithCache(const Collider& c, ParentPoseCache& cache, glm::vec3& min, glm::vec3& max) {
+    const Transform& t = c.transform();
+    const Transform* parent = t.parent();
+    if (parent == nullptr) {
+        c.WorldBounds(min, max);
+        return;
+    }
+    if (cache.parent != parent) {
+        cache.parent = parent;
+        parent->WorldPose(cache.position, cache.rotation, cache.scale);
+    }
+    const glm::vec3 position = cache.position + cache.rotation * (cache.scale * t.localPosition);
+    const glm::quat rotation = cache.rotation * t.localRotation;
+    const glm::vec3 scale = cache.scale * t.localScale;
+    const glm::vec3 center = position + rotation * (scale * c.center);
+    const glm::vec3 half = glm::abs(scale * c.size) * 0.5f;
+    const glm::mat3 r = glm::mat3_cast(rotation);
+    const glm::vec3 extent =
+        glm::abs(r[0]) * half[0] + glm::abs(r[1]) * half[1] + glm::abs(r[2]) * half[2];
+    min = center - extent;
+    max = center + extent;
+}
+
+}  // namespace
+
 void Physics::FindContacts() {
     entries_.clear();
     bodies_.clear();
     triggers_.clear();
+    ParentPoseCache cache;
+    float longestTrigger = 0.0f;
     for (Collider* c : colliders_) {
         Entry e{c, {}, {}, UnderBody(*c)};
-        c->WorldBounds(e.min, e.max);
+        if (!e.body && !c->touching_.empty()) c->touching_.clear();
+        // Solid colliders off any body only matter to rays, which compute their own bounds.
+        if (!e.body && !c->isTrigger) continue;
+        BoundsWithCache(*c, cache, e.min, e.max);
         const int index = static_cast<int>(entries_.size());
         entries_.push_back(e);
         if (e.body) bodies_.push_back(index);
-        if (c->isTrigger) triggers_.push_back(index);
-    }
-
-    nextContacts_.clear();
-    for (int b : bodies_) {
-        const Entry& body = entries_[b];
-        for (int t : triggers_) {
-            const Entry& trigger = entries_[t];
-            if (&body.collider->gameObject() == &trigger.collider->gameObject()) continue;
-            // Two trigger bodies meet once, as (earlier, later) in registration order.
-            if (body.collider->isTrigger && trigger.body && b > t) continue;
-            if (!Overlap(body.min, body.max, trigger.min, trigger.max)) continue;
-            nextContacts_.emplace_back(body.collider, trigger.collider);
+        if (c->isTrigger) {
+            triggers_.push_back(index);
+            longestTrigger = std::max(longestTrigger, e.max.z - e.min.z);
         }
+    }
+    // Sweep along z: a trigger can only overlap a body if its min.z lies within
+    // [body.min.z - longestTrigger, body.max.z]. Insertion sort: the order rarely changes.
+    for (size_t i = 1; i < triggers_.size(); ++i) {
+        const int moving = triggers_[i];
+        size_t j = i;
+        while (j > 0 && entries_[triggers_[j - 1]].min.z > entries_[moving].min.z) {
+            triggers_[j] = triggers_[j - 1];
+            --j;
+        }
+        triggers_[j] = moving;
     }
 
     entering_.clear();
-    for (const Pair& p : nextContacts_) {
-        if (!std::binary_search(contacts_.begin(), contacts_.end(), p)) entering_.push_back(p);
+    for (int b : bodies_) {
+        const Entry& body = entries_[b];
+        Collider* bc = body.collider;
+        bc->touchingNext_.clear();
+        const float from = body.min.z - longestTrigger;
+        auto first = std::lower_bound(triggers_.begin(), triggers_.end(), from,
+                                      [this](int t, float z) { return entries_[t].min.z < z; });
+        for (auto it = first; it != triggers_.end(); ++it) {
+            const int t = *it;
+            const Entry& trigger = entries_[t];
+            if (trigger.min.z > body.max.z) break;
+            if (&bc->gameObject() == &trigger.collider->gameObject()) continue;
+            // Two trigger bodies meet once, as (earlier, later) in registration order.
+            if (bc->isTrigger && trigger.body && b > t) continue;
+            if (!Overlap(body.min, body.max, trigger.min, trigger.max)) continue;
+            Collider* tc = trigger.collider;
+            if (bc->touchingNext_.capacity() == 0) bc->touchingNext_.reserve(4);
+            bc->touchingNext_.push_back(tc);
+            const auto& before = bc->touching_;
+            if (std::find(before.begin(), before.end(), tc) == before.end()) {
+                entering_.emplace_back(bc, tc);
+            }
+        }
+        bc->touching_.swap(bc->touchingNext_);
     }
-    std::sort(nextContacts_.begin(), nextContacts_.end());
-    contacts_.swap(nextContacts_);
+}
+
+size_t Physics::contactCount() const {
+    size_t n = 0;
+    for (const Collider* c : colliders_) n += c->touching_.size();
+    return n;
 }
 
 void Physics::DeliverEntries() {

@@ -25,6 +25,7 @@
 namespace fw {
 
 class Runtime;
+class Body;
 
 class Collider : public Component {
 public:
@@ -39,6 +40,15 @@ public:
     // World-space axis-aligned box enclosing this collider's box after the object's world
     // matrix (position, rotation and scale of the whole parent chain).
     void WorldBounds(glm::vec3& min, glm::vec3& max) const;
+    // The Body on this object or a parent, as found when the collider was last enabled.
+    const Body* body() const { return body_; }
+
+private:
+    friend class Physics;
+    const Body* body_ = nullptr;
+    // Triggers this body collider overlapped in the last step, and the ones found in this one.
+    std::vector<Collider*> touching_;
+    std::vector<Collider*> touchingNext_;
 };
 
 class BoxCollider : public Collider {};
@@ -67,7 +77,7 @@ public:
     bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = 1e6f) const;
     size_t colliderCount() const { return colliders_.size(); }
     // Body-trigger pairs overlapping since the last step.
-    size_t contactCount() const { return contacts_.size(); }
+    size_t contactCount() const;
     Collider* pressed() const { return pressed_; }
 
 private:
@@ -84,13 +94,11 @@ private:
     Collider* ColliderUnderPointer(Runtime& runtime, glm::vec2 screenPoint);
 
     std::vector<Collider*> colliders_;
-    std::vector<Pair> contacts_;      // sorted, for lookup
-    std::vector<Pair> nextContacts_;  // in collider order, then sorted and swapped in
     std::vector<Pair>
         entering_;  // delivered this step; entries of an unregistered collider are nulled
     std::vector<Entry> entries_;
     std::vector<int> bodies_;
-    std::vector<int> triggers_;
+    std::vector<int> triggers_;  // sorted by min.z each step, for the sweep below
     std::vector<RaycastResult> uiHits_;
     Collider* pressed_ = nullptr;
 };

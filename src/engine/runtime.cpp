@@ -96,6 +96,7 @@ void Runtime::DestroyNow(GameObject& object) {
         if (c.awoken_) c.OnDestroy();
     }
     object.destroyed_ = true;
+    ++destroyedSinceFlush_;
     for (auto& c : object.components_) {
         scheduler_.CancelAll(c.get());
         if (c->updateSlot_ >= 0) {
@@ -117,6 +118,8 @@ void Runtime::DestroyNow(GameObject& object) {
 void Runtime::FlushDestroyed() {
     for (size_t i = 0; i < destroyQueue_.size(); ++i) DestroyNow(*destroyQueue_[i]);
     destroyQueue_.clear();
+    if (destroyedSinceFlush_ == 0) return;
+    destroyedSinceFlush_ = 0;
     size_t before = owned_.size();
     std::erase_if(owned_, [](const std::unique_ptr<GameObject>& o) { return o->destroyed_; });
     objectCount_ -= before - owned_.size();
@@ -143,6 +146,7 @@ void Runtime::EndBuild() {
             Component& c = *o->components_[i];
             if (!c.awoken_ && o->activeInHierarchy()) {
                 c.awoken_ = true;
+                ++callbackSerial_;
                 c.Awake();
             }
         }
@@ -159,12 +163,20 @@ void Runtime::EndBuild() {
     if (ownsScratch) buildScratchInUse_ = false;
 }
 
+void Runtime::MarkUnawoken(GameObject* object) {
+    for (; object != nullptr && !object->subtreeUnawoken_; object = object->parent_) {
+        object->subtreeUnawoken_ = true;
+    }
+}
+
 void Runtime::OnComponentAttached(Component& c) {
     c.id_ = nextComponentId_++;
+    MarkUnawoken(&c.gameObject());
     if (buildDepth_ > 0) return;
     GameObject& o = c.gameObject();
     if (!o.activeInHierarchy()) return;
     c.awoken_ = true;
+    ++callbackSerial_;
     c.Awake();
     if (c.enabled_ && o.activeInHierarchy() && !c.enabledInHierarchy_ && !o.destroyed_) {
         SetEnabledInHierarchy(c, true);
@@ -178,6 +190,10 @@ void Runtime::OnActiveChanged(GameObject& object) {
 }
 
 void Runtime::OnParentChanged(GameObject& object, GameObject* oldParent) {
+    if (object.subtreeUnawoken_) {
+        object.subtreeUnawoken_ = false;
+        MarkUnawoken(&object);
+    }
     if (!oldParent && object.parent_) RemoveFromList(roots_, &object);
     if (oldParent && !object.parent_) roots_.push_back(&object);
     OnActiveChanged(object);
@@ -190,6 +206,7 @@ void Runtime::OnComponentEnabledChanged(Component& c) {
     bool active = o.activeInHierarchy();
     if (active && !c.awoken_) {
         c.awoken_ = true;
+        ++callbackSerial_;
         c.Awake();
     }
     bool want = c.awoken_ && c.enabled_ && o.activeInHierarchy();
@@ -198,27 +215,60 @@ void Runtime::OnComponentEnabledChanged(Component& c) {
 
 void Runtime::AwakeTree(GameObject& object) {
     if (object.destroyed_ || !object.activeInHierarchy()) return;
+    AwakeTree(object, true);
+}
+
+// `active` is the object's state when the walk reached it; a callback may change any state,
+// so after one has run the state is read again from the tree.
+void Runtime::AwakeTree(GameObject& object, bool parentActive) {
+    if (object.destroyed_ || !object.subtreeUnawoken_) return;
+    const uint64_t before = callbackSerial_;
+    bool active = parentActive && object.activeSelf_;
+    if (!active) return;
     for (size_t i = 0; i < object.components_.size(); ++i) {
         Component& c = *object.components_[i];
-        if (!c.awoken_ && object.activeInHierarchy()) {
+        if (callbackSerial_ != before) active = object.activeInHierarchy();
+        if (!c.awoken_ && active) {
             c.awoken_ = true;
+            ++callbackSerial_;
             c.Awake();
         }
     }
-    for (size_t i = 0; i < object.children_.size(); ++i) AwakeTree(*object.children_[i]);
+    if (callbackSerial_ != before) active = object.activeInHierarchy();
+    bool pending = false;
+    for (size_t i = 0; i < object.components_.size(); ++i) {
+        pending = pending || !object.components_[i]->awoken_;
+    }
+    for (size_t i = 0; i < object.children_.size(); ++i) {
+        GameObject& child = *object.children_[i];
+        AwakeTree(child, active);
+        pending = pending || child.subtreeUnawoken_;
+    }
+    object.subtreeUnawoken_ = pending;
 }
 
 void Runtime::EnableTree(GameObject& object) {
     if (object.destroyed_) return;
+    const GameObject* parent = object.parent_;
+    EnableTree(object, parent == nullptr || parent->activeInHierarchy());
+}
+
+void Runtime::EnableTree(GameObject& object, bool parentActive) {
+    if (object.destroyed_) return;
+    const uint64_t before = callbackSerial_;
+    bool active = parentActive && object.activeSelf_;
     for (size_t i = 0; i < object.components_.size(); ++i) {
         Component& c = *object.components_[i];
-        bool want = c.awoken_ && c.enabled_ && object.activeInHierarchy();
+        if (callbackSerial_ != before) active = object.activeInHierarchy();
+        bool want = c.awoken_ && c.enabled_ && active;
         if (want != c.enabledInHierarchy_) SetEnabledInHierarchy(c, want);
     }
-    for (size_t i = 0; i < object.children_.size(); ++i) EnableTree(*object.children_[i]);
+    if (callbackSerial_ != before) active = object.activeInHierarchy();
+    for (size_t i = 0; i < object.children_.size(); ++i) EnableTree(*object.children_[i], active);
 }
 
 void Runtime::SetEnabledInHierarchy(Component& c, bool value) {
+    ++callbackSerial_;
     c.enabledInHierarchy_ = value;
     if (value) {
         if (!c.started_ && !c.startQueued_) {

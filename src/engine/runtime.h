@@ -95,8 +95,11 @@ public:
     void OnParentChanged(GameObject& object, GameObject* oldParent);
 
 private:
+    void MarkUnawoken(GameObject* object);
     void AwakeTree(GameObject& object);
+    void AwakeTree(GameObject& object, bool parentActive);
     void EnableTree(GameObject& object);
+    void EnableTree(GameObject& object, bool parentActive);
     void SetEnabledInHierarchy(Component& c, bool value);
     void RunPendingStarts();
     void MergeUpdateList();
@@ -123,6 +126,7 @@ private:
     std::vector<GameObject*> roots_;
     size_t objectCount_ = 0;
     std::vector<GameObject*> destroyQueue_;
+    size_t destroyedSinceFlush_ = 0;
     std::vector<GameObject*> builtThisBuild_;
     std::vector<GameObject*> buildScratch_;
     bool buildScratchInUse_ = false;
@@ -134,6 +138,7 @@ private:
     std::vector<Component*> startBatch_;
     bool updateListDirty_ = false;
     uint64_t nextComponentId_ = 1;
+    uint64_t callbackSerial_ = 0;  // bumped before every lifecycle callback
 
     std::vector<SceneBuilder> buildList_;
     int activeScene_ = -1;

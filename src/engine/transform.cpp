@@ -29,14 +29,29 @@ glm::mat4 Transform::localToWorldMatrix() const {
     return p ? p->localToWorldMatrix() * local : local;
 }
 
+void Transform::WorldPose(glm::vec3& position, glm::quat& rotation, glm::vec3& scale) const {
+    position = localPosition;
+    rotation = localRotation;
+    scale = localScale;
+    for (const Transform* p = parent(); p != nullptr; p = p->parent()) {
+        position = p->localPosition + p->localRotation * (p->localScale * position);
+        rotation = p->localRotation * rotation;
+        scale = p->localScale * scale;
+    }
+}
+
 glm::vec3 Transform::position() const {
-    const Transform* p = parent();
-    return p ? p->TransformPoint(localPosition) : localPosition;
+    glm::vec3 pos = localPosition;
+    for (const Transform* p = parent(); p != nullptr; p = p->parent()) {
+        pos = p->localPosition + p->localRotation * (p->localScale * pos);
+    }
+    return pos;
 }
 
 glm::quat Transform::rotation() const {
-    const Transform* p = parent();
-    return p ? p->rotation() * localRotation : localRotation;
+    glm::quat rot = localRotation;
+    for (const Transform* p = parent(); p != nullptr; p = p->parent()) rot = p->localRotation * rot;
+    return rot;
 }
 
 void Transform::SetPosition(const glm::vec3& world) {

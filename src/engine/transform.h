@@ -23,6 +23,8 @@ public:
     Transform* GetChild(int index) const;
 
     glm::mat4 localToWorldMatrix() const;
+    // World position, rotation and per-axis scale in one walk up the parents (no shear).
+    void WorldPose(glm::vec3& position, glm::quat& rotation, glm::vec3& scale) const;
     glm::vec3 position() const;
     glm::quat rotation() const;
     void SetPosition(const glm::vec3& world);
