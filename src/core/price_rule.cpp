@@ -19,4 +19,12 @@ int32_t PriceOf(float priceMultiply, int32_t base, int32_t step, int32_t n) {
     return static_cast<int32_t>(rounded);
 }
 
+int32_t OneTimePriceOf(float priceMultiply, float base) {
+    const float product = std::trunc(priceMultiply * base);
+    if (std::isnan(product)) return 0;
+    if (product >= 2147483648.0f) return std::numeric_limits<int32_t>::max();
+    if (product <= -2147483648.0f) return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(product);
+}
+
 }  // namespace fw

@@ -1,14 +1,56 @@
-// An office department the player can buy.
-// Skeleton: holds what the game controller needs; the class grows with the department feature.
+// An office department: bought once from its sign, then standing as a building whose tap opens
+// the department's upgrade category. Its refresh also leads the player to the office: the
+// pointing hand, the office button's attention animation, and for type 1 a pointer on the
+// building while its first upgrade is still to be bought.
+//
+// Scene contract (child positions under the department object):
+//   child 0            sign, shown while locked
+//     child 0          buy Button (bound to UnlockDepartmant(true)); its child 1 is the look
+//                      while not affordable, its child 2 the look while affordable
+//     child 1          name Text
+//     child 2          price Text
+//   child 1            building, shown once bought; carries BuildingScript and a solid
+//                      BoxCollider for taps
+//     child 1          pointer on the building (type 1 only)
+// Values: departmentName, unlockPrice (base; multiplied and rounded at start-up), type (upgrade
+// category, suffix of "dpt_" and "dpt_unlock"), focusWhenBuyable, notification (badge), hand
+// (optional). The game controller's departmentScriptList holds type k at position k - 1.
+// UIManager::officeButton carries an Animator with the triggers "officeButton" and "stop".
 #pragma once
+
+#include <string>
 
 #include "engine/component.h"
 
 namespace fw {
 
+class GameObject;
+
 class DepartmentScript : public Component {
 public:
-    void UpdateButton() {}
+    std::string departmentName;
+    int unlockPrice = 0;
+    int type = 0;
+    GameObject* departmentBuild = nullptr;
+    bool isUnlocked = false;
+    bool focusWhenBuyable = false;
+    GameObject* notification = nullptr;
+    GameObject* hand = nullptr;
+
+    void Start() override;
+
+    // fromBt true: a purchase from the sign's button; false: restoring one bought earlier.
+    void UnlockDepartmant(bool fromBt);
+    int GetPrice() const;
+    void UpdateButton();
+    void SetNotifiaction(bool isActive);
+
+private:
+    GameObject* Pointer() const;
+
+    // The game controller's refresh pass can reach a department before its start-up has
+    // multiplied the price and restored its state; such a refresh waits for it.
+    bool stateLoaded_ = false;
 };
 
 }  // namespace fw

@@ -1,6 +1,8 @@
 // Price rule of the repeatable purchases: ties to even, single-precision product.
 #include "core/price_rule.h"
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 namespace fw {
@@ -30,6 +32,14 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{0.1f, 9, 4, 2, 2},
                       // Beyond the int range the price saturates instead of wrapping.
                       Case{1e10f, 1, 0, 0, 2147483647}));
+
+TEST(OneTimePriceTest, TruncatesTowardZeroAndSaturates) {
+    EXPECT_EQ(OneTimePriceOf(1.5f, 1500.0f), 2250);
+    EXPECT_EQ(OneTimePriceOf(0.5f, 999.0f), 499);  // 499.5: truncated, not rounded
+    EXPECT_EQ(OneTimePriceOf(0.7f, 3.0f), 2);      // 2.1
+    EXPECT_EQ(OneTimePriceOf(3.0f, 1e9f), 2147483647);
+    EXPECT_EQ(OneTimePriceOf(std::nanf(""), 1000.0f), 0);
+}
 
 }  // namespace
 }  // namespace fw

@@ -1,0 +1,142 @@
+// Office department: price, purchase and restore, the sign's refresh and the office hints.
+#include "progression/department_script.h"
+
+#include "core/game_manager.h"
+#include "core/game_script.h"
+#include "core/money_text.h"
+#include "core/price_rule.h"
+#include "core/remote_values.h"
+#include "core/saved_keys.h"
+#include "engine/game_object.h"
+#include "engine/render.h"
+#include "engine/runtime.h"
+#include "engine/widgets.h"
+#include "progression/in_game_upgrade_system.h"
+#include "progression/progression_common.h"
+#include "ui/ui_manager.h"
+
+namespace fw {
+namespace {
+
+using progression::SetActive;
+
+// The category whose first upgrade the type-1 pointer points at.
+constexpr int kPointerCategory = 1;
+
+GameObject* OfficeButton() {
+    UIManager* ui = UIManager::Instance;
+    return ui != nullptr ? ui->officeButton : nullptr;
+}
+
+void FireOfficeTrigger(GameObject* office, std::string_view trigger) {
+    if (Animator* animator = office != nullptr ? office->GetComponent<Animator>() : nullptr)
+        animator->SetTrigger(trigger);
+}
+
+}  // namespace
+
+void DepartmentScript::Start() {
+    departmentBuild = gameObject().child(1);
+    // Rounded here and truncated again in GetPrice: the multiplier acts twice on a scene price.
+    unlockPrice = PriceOf(progression::PriceMultiply(), unlockPrice, 0, 0);
+    stateLoaded_ = true;
+
+    platform::Services& services = runtime().services();
+    if (services.prefs != nullptr && services.prefs->GetInt(keys::Dpt(type), 0) >= 1) {
+        UnlockDepartmant(false);
+        SetActive(OfficeButton(), true);
+        return;
+    }
+    if (type == 1) unlockPrice = remote::PrUnlockPrice(services.remote, unlockPrice);
+
+    GameObject* sign = gameObject().child(0);
+    if (sign == nullptr) return;
+    if (Text* name = progression::LabelIn(sign->child(1))) name->text = departmentName;
+    if (Text* price = progression::LabelIn(sign->child(2)))
+        price->text = PriceText(static_cast<float>(GetPrice()));
+}
+
+int DepartmentScript::GetPrice() const {
+    return OneTimePriceOf(progression::PriceMultiply(), static_cast<float>(unlockPrice));
+}
+
+void DepartmentScript::UnlockDepartmant(bool fromBt) {
+    GameScript* gs = GameScript::Instance;
+    if (fromBt) {
+        GameManager* wallet = GameManager::Instance;
+        const int price = GetPrice();
+        // A department already bought has nothing left to sell.
+        if (isUnlocked || wallet == nullptr || wallet->coinCount < static_cast<float>(price)) {
+            if (gs != nullptr) gs->UpdateButtons();
+            return;
+        }
+        isUnlocked = true;
+        wallet->addCoin(-static_cast<float>(price));
+        if (gs != nullptr) gs->EventDptUnlock(type);
+        if (platform::PreferenceStore* prefs = runtime().services().prefs)
+            prefs->SetInt(keys::Dpt(type), 1);
+        SetActive(departmentBuild, true);
+        SetActive(gameObject().child(0), false);
+        progression::PurchaseHaptic(runtime(), platform::ImpactStyle::Heavy);
+    } else {
+        isUnlocked = true;
+        SetActive(departmentBuild, true);
+        SetActive(gameObject().child(0), false);
+    }
+    SetActive(hand, false);
+    if (gs != nullptr) gs->UpdateButtons();
+}
+
+void DepartmentScript::UpdateButton() {
+    if (!stateLoaded_) return;
+    if (isUnlocked) {
+        if (type != 1) return;
+        // Lead the player to the first upgrade of the department's category while it is
+        // affordable and not yet bought.
+        bool point = false;
+        InGameUpgradeSystem* system = InGameUpgradeSystem::Instance;
+        if (system != nullptr && static_cast<int>(system->upgrades.size()) > kPointerCategory) {
+            const auto& datas = system->upgrades[kPointerCategory].upgradeDatas;
+            if (!datas.empty()) {
+                const auto& u = datas.front();
+                point = u.level == 0 && progression::Coins() > static_cast<float>(u.GetPrice());
+            }
+        }
+        SetActive(Pointer(), point);
+        SetActive(OfficeButton(), true);
+        return;
+    }
+
+    const bool affordable = progression::Coins() >= static_cast<float>(GetPrice());
+    GameObject* sign = gameObject().child(0);
+    if (GameObject* bt = sign != nullptr ? sign->child(0) : nullptr) {
+        progression::SetInteractable(bt, affordable);
+        SetActive(bt->child(1), !affordable);
+        SetActive(bt->child(2), affordable);
+    }
+    SetActive(hand, affordable);
+
+    if (affordable && focusWhenBuyable) {
+        GameObject* office = OfficeButton();
+        SetActive(office, true);
+        platform::PreferenceStore* prefs = runtime().services().prefs;
+        if (prefs != nullptr && prefs->GetInt(keys::kFocusOffice, 0) != 0) {
+            FireOfficeTrigger(office, "stop");
+        } else {
+            // Once per scene visit: the attention animation is not replayed on every refresh.
+            FireOfficeTrigger(office, "officeButton");
+            focusWhenBuyable = false;
+        }
+    }
+    if (type == 1) SetActive(Pointer(), false);
+}
+
+void DepartmentScript::SetNotifiaction(bool isActive) {
+    SetActive(notification, isActive);
+}
+
+GameObject* DepartmentScript::Pointer() const {
+    return departmentBuild != nullptr ? departmentBuild->child(1) : nullptr;
+}
+
+}  // namespace fw
