@@ -321,6 +321,38 @@ void GameScript::OfflineIncomeBtClick(bool is2x) {
     if (AdManagerScript* ads = AdManagerScript::Instance) ads->ShowRewarded(3, false);
 }
 
+// --- free sub-machine upgrade offer ---
+
+Button* GameScript::FindSuitableUpgBt() {
+    upgRwBt_suitableList.clear();
+    const GameManager* wallet = GameManager::Instance;
+    const float coins = wallet != nullptr ? wallet->coinCount : 0.0f;
+    for (ProductionLineScript* line : productionLines) {
+        if (line == nullptr) continue;
+        // A player who can already buy the next lane is better served by that.
+        if (coins >= static_cast<float>(line->GetPrice())) continue;
+        for (ProductionStationScript* station : line->stationList) {
+            if (station == nullptr) continue;
+            for (ProductionStationScript::SubMachine& sm : station->subMachineList) {
+                if (!sm.isUnlocked || sm.unlockBt == nullptr || !sm.unlockBt->isActiveAndEnabled())
+                    continue;
+                if (sm.level >= sm.maxLevel) continue;
+                if (std::find(upgRwBt_suitableList.begin(), upgRwBt_suitableList.end(), &sm) !=
+                    upgRwBt_suitableList.end())
+                    continue;
+                upgRwBt_suitableList.push_back(&sm);
+            }
+        }
+    }
+    if (upgRwBt_suitableList.size() < 2) return nullptr;
+    using SubMachine = ProductionStationScript::SubMachine;
+    std::sort(
+        upgRwBt_suitableList.begin(), upgRwBt_suitableList.end(),
+        [](const SubMachine* a, const SubMachine* b) { return a->GetPrice() < b->GetPrice(); });
+    std::reverse(upgRwBt_suitableList.begin(), upgRwBt_suitableList.end());
+    return upgRwBt_suitableList[1]->unlockBt;
+}
+
 // --- analytics ---
 
 void GameScript::SendEvent(std::string_view name) {

@@ -86,6 +86,11 @@ public:
     void CheckOfflineIncome();
     void OfflineIncomeBtClick(bool is2x);
 
+    // The sub-machine button to offer as a free upgrade for a video, or nullptr: the second
+    // most expensive of the bought, still upgradable sub-machines on lines whose next lane the
+    // player cannot yet afford; none with fewer than two such sub-machines.
+    Button* FindSuitableUpgBt();
+
     // Analytics events, all sent with the player level.
     void EventProductUnlock(int productType);
     void EventDptUnlock(int dptType);

@@ -6,6 +6,7 @@
 #include "core/saved_keys.h"
 #include "engine/game_object.h"
 #include "engine/runtime.h"
+#include "progression/in_game_upgrade_system.h"
 
 namespace fw {
 namespace {
@@ -103,6 +104,10 @@ void UIManager::ShowPopup(int id) {
 void UIManager::EnableRwHideBt() {
     if (rwHideBt == nullptr) return;
     if (Button* button = rwHideBt->GetComponent<Button>()) button->interactable = true;
+}
+
+void UIManager::UpgBtClick() {
+    if (InGameUpgradeSystem* system = InGameUpgradeSystem::Instance) system->ShowUpgradePanel(0);
 }
 
 void UIManager::OfflineIncomeBtClick(bool is2x) {

@@ -147,6 +147,8 @@ public:
     void RewardBtClick(int type);
     void RewardBtClickPopUp(int type);
     void HideRewardPopup();
+    // Opens the in-game upgrade panel on the factory's own category.
+    void UpgBtClick();
     void OfflineIncomeBtClick(bool is2x);
     void ProductBtClick(int i);
     void ChangeFactoryClick();

@@ -41,11 +41,13 @@ private:
 
 class GameWorld {
 public:
-    explicit GameWorld(std::uint32_t seed = 1) : host_(platform::MakeMemoryServiceHost(seed)) {
+    // `adService`, when given, replaces the switchable TestAds (the case keeps it alive).
+    explicit GameWorld(std::uint32_t seed = 1, platform::AdService* adService = nullptr)
+        : host_(platform::MakeMemoryServiceHost(seed)) {
         SceneHelperScript::ResetForNewRun();
         SetDecimalSeparator(".");
         platform::Services services = host_->services();
-        services.ads = &ads;
+        services.ads = adService != nullptr ? adService : &ads;
         runtime_ = std::make_unique<Runtime>(services);
     }
     ~GameWorld() {

@@ -459,7 +459,9 @@ TEST_F(ProductionStationTest, MarkedButtonStartsTheVideoWhateverTheMoney) {
     EXPECT_EQ(world.ads->upgRewardLine, 0);
     EXPECT_EQ(world.ads->upgRewardedBt, sm.unlockBt);
     EXPECT_EQ(sm.level, 0);
-    EXPECT_EQ(world.analytics().Count(ReportKind::Event), 0);
+    // Only the video's request goes out, no purchase of the head.
+    ASSERT_EQ(world.analytics().Count(ReportKind::Event), 1);
+    EXPECT_EQ(world.analytics().LastEvent()->name, "rw_upg_station2_filler_line0_clicked");
 }
 
 TEST_F(ProductionStationTest, SubMachineAtItsMaximumDoesNothing) {
