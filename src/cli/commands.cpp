@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 #include <CLI/CLI.hpp>
 
+#include "content/factory_layout.h"
 #include "content/factory_scene.h"
 #include "core/game_manager.h"
 #include "core/game_script.h"
@@ -103,7 +104,7 @@ int Play(const PlayArgs& args) {
     options.stats = args.stats;
     options.capturePanel = args.capturePanel;
     game.Start(args.scene);
-    int code = desktop::RunPlay(game, options);
+    int code = desktop::RunPlay(game.runtime(), options);
     game.Quit();
     return code;
 #else
@@ -162,7 +163,7 @@ int Run(int argc, char** argv) {
     simCmd->add_option("--seed", sim.seed, "Seed of every random choice")
         ->check(CLI::Range(0LL, 4294967295LL));
     simCmd->add_flag("--autoplay", sim.autoplay,
-                     "Buy the cheapest affordable purchase each second");
+                     "Buy the cheapest affordable purchase each game second");
     simCmd->add_option("--data-dir", sim.dataDir, "Use and keep the save in this folder");
     simCmd->add_option("--remote-config", sim.remoteConfig, "Remote tuning values (JSON)");
     simCmd->add_flag("--json", sim.json, "Print the report as JSON");
@@ -176,8 +177,14 @@ int Run(int argc, char** argv) {
         std::fprintf(stderr, "fillworks: %s\nRun `fillworks --help` for the options.\n", e.what());
         return 2;
     }
-    if (playCmd->parsed()) return Play(play);
-    return Sim(sim);
+    try {
+        if (playCmd->parsed()) return Play(play);
+        return Sim(sim);
+    } catch (const content::LayoutError& e) {
+        // A broken factory file stops the game before the scene is half built.
+        std::fprintf(stderr, "fillworks: %s\n", e.what());
+        return 1;
+    }
 }
 
 }  // namespace fw::cli

@@ -1,0 +1,167 @@
+// Event translation, finger slots and the wheel pinch.
+#include "desktop/sdl_input.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/common.hpp>
+
+namespace fw::desktop {
+
+void SdlInput::SetViewport(glm::vec2 windowSize, glm::vec2 drawableSize) {
+    windowSize_ = glm::max(windowSize, glm::vec2(1.0f));
+    drawableSize_ = glm::max(drawableSize, glm::vec2(1.0f));
+}
+
+glm::vec2 SdlInput::ToScreen(float windowX, float windowY) const {
+    const glm::vec2 scale = drawableSize_ / windowSize_;
+    return {windowX * scale.x, drawableSize_.y - windowY * scale.y};
+}
+
+SdlInput::Finger* SdlInput::FindFinger(SDL_FingerID id) {
+    for (Finger& f : fingers_) {
+        if (f.used && f.id == id) return &f;
+    }
+    return nullptr;
+}
+
+void SdlInput::Pointer(PointerEvent::Kind kind, glm::vec2 position, InputState& input,
+                       PointerCapture* capture, int touchId) {
+    const bool taken = capture != nullptr && capture->Capture(PointerEvent{kind, position});
+    if (kind == PointerEvent::Kind::Down) gestureCaptured_ = taken;
+    const bool hold = gestureCaptured_ || taken;
+    if (kind == PointerEvent::Kind::Up) gestureCaptured_ = false;
+    if (hold) return;
+    switch (kind) {
+        case PointerEvent::Kind::Down:
+            input.PointerDown(position);
+            input.SetTouch(touchId, TouchPhase::Began, position);
+            break;
+        case PointerEvent::Kind::Move:
+            input.PointerMove(position);
+            if (input.GetMouseButton()) input.SetTouch(touchId, TouchPhase::Moved, position);
+            break;
+        case PointerEvent::Kind::Up:
+            input.PointerUp(position);
+            input.SetTouch(touchId, TouchPhase::Ended, position);
+            break;
+    }
+}
+
+void SdlInput::EndPinch(InputState& input) {
+    if (!pinching_) return;
+    const glm::vec2 d(pinchHalf_, 0.0f);
+    input.SetTouch(kPinchTouchIds[0], TouchPhase::Ended, pinchCentre_ - d);
+    input.SetTouch(kPinchTouchIds[1], TouchPhase::Ended, pinchCentre_ + d);
+    pinching_ = false;
+    pendingWheel_ = 0.0f;
+}
+
+void SdlInput::Handle(const SDL_Event& e, InputState& input, PointerCapture* capture) {
+    switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
+            if (primaryFingerActive_) return;
+            EndPinch(input);
+            mouse_ = ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+            mouseHeld_ = true;
+            Pointer(PointerEvent::Kind::Down, mouse_, input, capture, kMouseTouchId);
+            return;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID || primaryFingerActive_) return;
+            mouse_ = ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+            Pointer(PointerEvent::Kind::Move, mouse_, input, capture, kMouseTouchId);
+            return;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
+            if (!mouseHeld_) return;
+            mouse_ = ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+            mouseHeld_ = false;
+            Pointer(PointerEvent::Kind::Up, mouse_, input, capture, kMouseTouchId);
+            return;
+        case SDL_MOUSEWHEEL:
+            if (e.wheel.which == SDL_TOUCH_MOUSEID) return;
+            pendingWheel_ += static_cast<float>(
+                e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y);
+            return;
+        case SDL_FINGERDOWN: {
+            const glm::vec2 p(e.tfinger.x * drawableSize_.x,
+                              (1.0f - e.tfinger.y) * drawableSize_.y);
+            auto slot = std::find_if(fingers_.begin(), fingers_.end(),
+                                     [](const Finger& f) { return !f.used; });
+            if (slot == fingers_.end()) return;
+            EndPinch(input);
+            slot->used = true;
+            slot->id = e.tfinger.fingerId;
+            slot->touchId = 1 + static_cast<int>(slot - fingers_.begin());
+            if (!primaryFingerActive_ && !mouseHeld_) {
+                primaryFingerActive_ = true;
+                primaryFinger_ = e.tfinger.fingerId;
+                Pointer(PointerEvent::Kind::Down, p, input, capture, slot->touchId);
+            } else if (!gestureCaptured_) {
+                input.SetTouch(slot->touchId, TouchPhase::Began, p);
+            }
+            return;
+        }
+        case SDL_FINGERMOTION: {
+            Finger* f = FindFinger(e.tfinger.fingerId);
+            if (f == nullptr) return;
+            const glm::vec2 p(e.tfinger.x * drawableSize_.x,
+                              (1.0f - e.tfinger.y) * drawableSize_.y);
+            if (primaryFingerActive_ && f->id == primaryFinger_) {
+                Pointer(PointerEvent::Kind::Move, p, input, capture, f->touchId);
+            } else if (!gestureCaptured_) {
+                input.SetTouch(f->touchId, TouchPhase::Moved, p);
+            }
+            return;
+        }
+        case SDL_FINGERUP: {
+            Finger* f = FindFinger(e.tfinger.fingerId);
+            if (f == nullptr) return;
+            const glm::vec2 p(e.tfinger.x * drawableSize_.x,
+                              (1.0f - e.tfinger.y) * drawableSize_.y);
+            if (primaryFingerActive_ && f->id == primaryFinger_) {
+                primaryFingerActive_ = false;
+                Pointer(PointerEvent::Kind::Up, p, input, capture, f->touchId);
+            } else if (!gestureCaptured_) {
+                input.SetTouch(f->touchId, TouchPhase::Ended, p);
+            }
+            f->used = false;
+            return;
+        }
+        case SDL_KEYDOWN:
+            if (e.key.repeat == 0) input.PressKey(static_cast<int>(e.key.keysym.sym));
+            return;
+        default:
+            return;
+    }
+}
+
+void SdlInput::BeginFrame(InputState& input) {
+    const bool fingersDown =
+        std::any_of(fingers_.begin(), fingers_.end(), [](const Finger& f) { return f.used; });
+    if (pendingWheel_ != 0.0f && !mouseHeld_ && !fingersDown) {
+        if (!pinching_) {
+            // The fingers land first; the spread starts with the next frame.
+            pinching_ = true;
+            pinchCentre_ = mouse_;
+            pinchHalf_ = std::max(drawableSize_.y * 0.08f, 24.0f);
+            const glm::vec2 d(pinchHalf_, 0.0f);
+            input.SetTouch(kPinchTouchIds[0], TouchPhase::Began, pinchCentre_ - d);
+            input.SetTouch(kPinchTouchIds[1], TouchPhase::Began, pinchCentre_ + d);
+            pinchIdle_ = 0;
+            return;
+        }
+        pinchHalf_ = std::clamp(pinchHalf_ * std::pow(kPinchStep, pendingWheel_), 8.0f,
+                                std::max(drawableSize_.x, drawableSize_.y) * 2.0f);
+        pendingWheel_ = 0.0f;
+        pinchIdle_ = 0;
+        const glm::vec2 d(pinchHalf_, 0.0f);
+        input.SetTouch(kPinchTouchIds[0], TouchPhase::Moved, pinchCentre_ - d);
+        input.SetTouch(kPinchTouchIds[1], TouchPhase::Moved, pinchCentre_ + d);
+        return;
+    }
+    if (pinching_ && ++pinchIdle_ > kPinchIdleFrames) EndPinch(input);
+}
+
+}  // namespace fw::desktop

@@ -1,0 +1,74 @@
+// SDL events to the engine's input state: the left mouse button is the primary pointer and
+// touch 0; fingers are touches (the first one also drives the pointer); keys are pressed by
+// their lowercase character or SDL key code; the wheel zooms as a two-finger pinch around the
+// mouse, so the game's pinch zoom is the one zoom path. Screen points are drawable pixels with
+// the origin at the bottom left.
+#pragma once
+
+#include <array>
+
+#include <SDL.h>
+#include <glm/vec2.hpp>
+
+#include "engine/input.h"
+
+namespace fw::desktop {
+
+struct PointerEvent {
+    enum class Kind { Down, Move, Up } kind = Kind::Move;
+    glm::vec2 position{0.0f};
+};
+
+// Something drawn above the game (ImGui, the advert overlay, an open list) that may take a
+// pointer gesture. A gesture whose press was taken is kept from the game until its release.
+class PointerCapture {
+public:
+    virtual ~PointerCapture() = default;
+    // Sees every pointer event first; returns true to keep it from the game.
+    virtual bool Capture(const PointerEvent& event) = 0;
+};
+
+class SdlInput {
+public:
+    static constexpr int kMouseTouchId = 0;
+    static constexpr int kPinchTouchIds[2] = {90, 91};
+    // Frames without wheel motion after which the synthetic pinch lifts its fingers.
+    static constexpr int kPinchIdleFrames = 4;
+    // Spread factor of the synthetic fingers per wheel notch.
+    static constexpr float kPinchStep = 1.12f;
+
+    void SetViewport(glm::vec2 windowSize, glm::vec2 drawableSize);
+    glm::vec2 ToScreen(float windowX, float windowY) const;
+
+    void Handle(const SDL_Event& event, InputState& input, PointerCapture* capture);
+    // Once per frame, after the events and before the runtime steps: moves the wheel pinch.
+    void BeginFrame(InputState& input);
+
+    bool pinching() const { return pinching_; }
+
+private:
+    struct Finger {
+        SDL_FingerID id = 0;
+        int touchId = 0;
+        bool used = false;
+    };
+    void Pointer(PointerEvent::Kind kind, glm::vec2 position, InputState& input,
+                 PointerCapture* capture, int touchId);
+    Finger* FindFinger(SDL_FingerID id);
+    void EndPinch(InputState& input);
+
+    glm::vec2 windowSize_{1.0f}, drawableSize_{1.0f};
+    glm::vec2 mouse_{0.0f};
+    bool mouseHeld_ = false;
+    bool gestureCaptured_ = false;
+    std::array<Finger, InputState::kMaxTouches> fingers_{};
+    SDL_FingerID primaryFinger_ = -1;
+    bool primaryFingerActive_ = false;
+    float pendingWheel_ = 0.0f;
+    bool pinching_ = false;
+    glm::vec2 pinchCentre_{0.0f};
+    float pinchHalf_ = 0.0f;
+    int pinchIdle_ = 0;
+};
+
+}  // namespace fw::desktop

@@ -1,0 +1,76 @@
+// Turns the interface widgets into batch geometry: images with their fill, texts, button states,
+// sliders and dropdowns; screen canvases scaled from their reference resolution, world canvases
+// lying on their transforms (so floor signs read as painted on the floor, as the pointer raycast
+// expects).
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+
+#include "desktop/font_atlas.h"
+#include "desktop/ui_batch.h"
+#include "engine/widgets.h"
+
+namespace fw {
+class Runtime;
+class GameObject;
+}  // namespace fw
+
+namespace fw::desktop {
+
+// The look of the widgets the engine leaves to the front end.
+namespace palette {
+inline constexpr Color kTrack{0.0f, 0.0f, 0.0f, 0.22f};
+inline constexpr Color kFill{0.30f, 0.78f, 0.45f, 1.0f};
+inline constexpr Color kHandle{1.0f, 1.0f, 1.0f, 1.0f};
+inline constexpr Color kShadow{0.0f, 0.0f, 0.0f, 0.28f};
+inline constexpr Color kPanel{1.0f, 1.0f, 1.0f, 1.0f};
+inline constexpr Color kPanelText{0.16f, 0.18f, 0.22f, 1.0f};
+inline constexpr Color kHighlight{0.86f, 0.92f, 1.0f, 1.0f};
+}  // namespace palette
+
+// Where a slider's track and handle sit inside its rectangle (any units): the handle's centre
+// travels along the track, which stops half a handle short of each end.
+struct SliderGeometry {
+    Rect track;
+    float handle = 0.0f;
+};
+SliderGeometry LayoutSlider(const Rect& rect);
+
+class UiPainter {
+public:
+    explicit UiPainter(const FontAtlas& font);
+
+    // Every enabled canvas of the runtime, bottom first (see widgets.h for the order).
+    void PaintCanvases(Runtime& runtime, glm::vec2 screenSize, const glm::mat4& viewProjection,
+                       UiBatch& batch);
+
+    // Text of `size` units centred vertically in `rect`, wrapped to its width.
+    void DrawText(UiBatch& batch, const Rect& rect, std::string_view text, float size,
+                  const Color& color, Text::Align align);
+    // Corner radius the painter gives an image of this size and sprite.
+    static float CornerRadius(const Rect& rect, std::string_view sprite);
+    int canvasesPainted() const { return canvasesPainted_; }
+
+private:
+    struct Tint {
+        bool disabled = false;
+        bool pressed = false;
+    };
+    void Visit(const GameObject& object, const Rect& rect, Tint tint);
+    void PaintSlider(const Slider& slider, const Rect& rect, bool hasImage, Tint tint);
+    void PaintDropdown(const Dropdown& dropdown, const Rect& rect, bool hasImage, Tint tint);
+    static Color Apply(const Color& c, Tint tint);
+
+    const FontAtlas& font_;
+    std::vector<Canvas*> order_;
+    std::vector<TextLine> lines_;
+    UiBatch* batch_ = nullptr;
+    const Button* pressed_ = nullptr;
+    int canvasesPainted_ = 0;
+};
+
+}  // namespace fw::desktop
