@@ -13,6 +13,9 @@
 #include "content/scenes.h"
 #include "core/game_manager.h"
 #include "core/game_script.h"
+#include "engine/render.h"
+#include "production/production_line_script.h"
+#include "sim/autoplayer.h"
 #include "sim/game_session.h"
 
 namespace fw::sim {
@@ -45,6 +48,35 @@ void DrawProgress(double done, double total) {
     std::fflush(stderr);
 }
 
+// Paid items, counted by the earnings pop-up each one shows at the end of its lane; the counts
+// of a scene that is left are banked.
+class PayoutCounter {
+public:
+    void Sample() {
+        GameScript* gs = GameScript::Instance;
+        if (gs != scene_) {
+            banked_ += current_;
+            current_ = 0;
+            scene_ = gs;
+        }
+        if (gs == nullptr) return;
+        long long n = 0;
+        for (const ProductionLineScript* line : gs->productionLines) {
+            if (line == nullptr) continue;
+            for (const Animator* popup : line->moneyEarningAnimators) {
+                if (popup != nullptr) n += popup->TriggerCount("show2");
+            }
+        }
+        current_ = n;
+    }
+    long long total() const { return banked_ + current_; }
+
+private:
+    const GameScript* scene_ = nullptr;
+    long long banked_ = 0;
+    long long current_ = 0;
+};
+
 }  // namespace
 
 SimReport RunSimulation(const SimOptions& options) {
@@ -64,10 +96,34 @@ SimReport RunSimulation(const SimOptions& options) {
         const long long frames = static_cast<long long>(
             std::llround(options.seconds / static_cast<double>(options.step)));
         const long long progressEvery = std::max<long long>(frames / 100, 1);
+        Autoplayer player;
+        PayoutCounter payouts;
+        double gameTime = 0.0;
+        double nextTick = 1.0;
         for (long long f = 0; f < frames; ++f) {
             game.Step(options.step);
+            GameScript* gs = GameScript::Instance;
+            gameTime += static_cast<double>(game.runtime().time().deltaTime) *
+                        (gs != nullptr ? gs->GetGameSpeed() : 1.0f);
+            if (gameTime >= nextTick) {
+                // Once per game second: count payouts and let the player shop.
+                nextTick += 1.0;
+                payouts.Sample();
+                Purchase bought;
+                GameManager* wallet = GameManager::Instance;
+                if (options.autoplay && wallet != nullptr &&
+                    player.BuyCheapest(wallet->coinCount, bought)) {
+                    // To the millisecond: the float frame times leave a trail of digits.
+                    const double t = std::round(gameTime * 1000.0) / 1000.0;
+                    report.purchases.push_back(
+                        {t, KindName(bought.kind), Autoplayer::Describe(bought), bought.price});
+                }
+            }
             if (options.progress && f % progressEvery == 0) DrawProgress(f, frames);
         }
+        payouts.Sample();
+        report.itemsPaid = payouts.total();
+        report.levels = PurchaseLevels();
         if (options.progress) {
             DrawProgress(1, 1);
             std::fputc('\n', stderr);
@@ -93,11 +149,19 @@ std::string ReportJson(const SimReport& r) {
     for (const PurchaseRecord& p : r.purchases) {
         purchases.push_back({{"t", p.t}, {"kind", p.kind}, {"what", p.what}, {"price", p.price}});
     }
-    nlohmann::ordered_json j = {
-        {"simSeconds", r.simSeconds}, {"frames", r.frames},         {"wallSeconds", r.wallSeconds},
-        {"balance", r.balance},       {"incomeRate", r.incomeRate}, {"level", r.level},
-        {"itemsPaid", r.itemsPaid},   {"earned", r.earned},         {"spent", r.spent},
-        {"purchases", purchases}};
+    nlohmann::ordered_json levels = nlohmann::ordered_json::object();
+    for (const auto& [name, level] : r.levels) levels[name] = level;
+    nlohmann::ordered_json j = {{"simSeconds", r.simSeconds},
+                                {"frames", r.frames},
+                                {"wallSeconds", r.wallSeconds},
+                                {"balance", r.balance},
+                                {"incomeRate", r.incomeRate},
+                                {"level", r.level},
+                                {"itemsPaid", r.itemsPaid},
+                                {"earned", r.earned},
+                                {"spent", r.spent},
+                                {"purchases", purchases},
+                                {"levels", levels}};
     return j.dump(2);
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fw::sim {
@@ -20,7 +21,7 @@ struct SimOptions {
 
 struct PurchaseRecord {
     double t = 0.0;
-    std::string kind;
+    std::string kind;  // lane, lineSpeed, station, stationSpeed, subMachine
     std::string what;
     int price = 0;
 };
@@ -36,6 +37,8 @@ struct SimReport {
     double earned = 0.0;
     double spent = 0.0;
     std::vector<PurchaseRecord> purchases;
+    // Level of everything buyable in the factory at the end ("line0.lanes", ...).
+    std::vector<std::pair<std::string, int>> levels;
 };
 
 SimReport RunSimulation(const SimOptions& options);

@@ -1,0 +1,237 @@
+// Factory layouts: the shipped files load, and a broken file is refused with the file, the
+// field and the reason, whatever part of it is wrong.
+#include "content/factory_layout.h"
+
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace fw::content {
+namespace {
+
+using Json = nlohmann::json;
+
+// A small, consistent factory: the driving line with every station kind, and a hidden second
+// line with just a placing station.
+const char* kGood = R"({
+  "buildIndex": 1, "sceneIdx": 0, "totalProductCount": 3,
+  "machineColors": {"place": "#3d7bfd", "fill": "#16b3a6", "cap": "#ff8a3d",
+                    "close": "#8c5cf2", "value": "#f2c230", "final": "#6b7280"},
+  "lines": [
+    {"lineIdx": 0, "name": "Water", "position": [0, 0, 0], "lineLen": 13,
+     "lanePrice": {"start": 100, "step": 50}, "speedPrice": {"start": 100, "step": 50},
+     "product": {
+       "slots": 6,
+       "carrier": {"size": [0.9, 0.05, 0.4], "color": "#ffffff"},
+       "box": {"size": [0.9, 0.4, 0.4], "color": "#c49a6c"},
+       "parts": [
+         {"name": "glass", "role": "body", "mesh": "cylinder", "size": [0.1, 0.3, 0.1], "color": "#9fd8ff99"},
+         {"name": "water", "role": "fill", "mesh": "cylinder", "size": [0.09, 0.28, 0.09], "colors": ["#cccccc", "#2f8fff"]},
+         {"name": "cap", "role": "piece", "mesh": "cylinder", "size": [0.07, 0.05, 0.07], "color": "#ffffff"},
+         {"name": "funnel", "role": "piece", "mesh": "cylinder", "size": [0.1, 0.07, 0.1], "color": "#ff9f1c"}
+       ],
+       "defaultPiece": "funnel"},
+     "stations": [
+       {"name": "Bottler", "kind": "place", "z": -1.7, "value": 1, "unlockPrice": 15,
+        "speedPrice": {"start": 30, "step": 25}, "subPrice": {"start": 20, "step": 15}},
+       {"name": "Filler", "kind": "fill", "z": -3.4, "value": 2, "unlockPrice": 60,
+        "speedPrice": {"start": 80, "step": 60}, "subPrice": {"start": 50, "step": 35},
+        "fill": {"target": "water", "color": 1, "amount": 1.0}},
+       {"name": "Lift", "kind": "close", "z": -5.1, "value": 3, "unlockPrice": 200,
+        "speedPrice": {"start": 250, "step": 180}, "subPrice": {"start": 150, "step": 100},
+        "close": ["funnel"]},
+       {"name": "Capper", "kind": "cap", "z": -6.8, "value": 6, "unlockPrice": 600,
+        "speedPrice": {"start": 700, "step": 500}, "subPrice": {"start": 400, "step": 300},
+        "piece": "cap"},
+       {"name": "Inspector", "kind": "value", "z": -8.5, "value": 10, "unlockPrice": 1800,
+        "speedPrice": {"start": 2000, "step": 1500}, "subPrice": {"start": 1200, "step": 900}},
+       {"name": "Packer", "kind": "final", "z": -11.2, "level": 3}
+     ],
+     "smasherZ": -10.0, "boxerZ": -11.2,
+     "shipping": {"offset": [1.0, 0, -14.4], "boxes": 5}},
+    {"lineIdx": 1, "name": "Jam", "position": [9, 0, 0], "hidden": true, "lineLen": 13,
+     "lanePrice": {"start": 100, "step": 50}, "speedPrice": {"start": 100, "step": 50},
+     "product": {
+       "slots": 6,
+       "carrier": {"size": [0.9, 0.05, 0.4], "color": "#ffffff"},
+       "box": {"size": [0.9, 0.4, 0.4], "color": "#c49a6c"},
+       "parts": [{"name": "jar", "role": "body", "mesh": "cylinder", "size": [0.1, 0.2, 0.1], "color": "#ffffff"}]},
+     "stations": [
+       {"name": "Placer", "kind": "place", "z": -1.7, "value": 1, "unlockPrice": 15,
+        "speedPrice": {"start": 30, "step": 25}, "subPrice": {"start": 20, "step": 15}}
+     ],
+     "smasherZ": -10.0, "boxerZ": -11.2,
+     "shipping": {"offset": [1.0, 0, -14.4], "boxes": 5}}
+  ]
+})";
+
+Json Good() {
+    return Json::parse(kGood);
+}
+
+FactoryLayout Parse(const Json& j) {
+    return ParseFactoryLayout(j.dump(), "test.json", 1);
+}
+
+TEST(FactoryLayoutTest, SmallFactoryReadsIntoTheModel) {
+    const FactoryLayout f = Parse(Good());
+    ASSERT_EQ(f.lines.size(), 2u);
+    const LineLayout& water = f.lines[0];
+    EXPECT_FALSE(water.hidden);
+    EXPECT_TRUE(f.lines[1].hidden);
+    EXPECT_EQ(water.lanePrice.start, 100);
+    ASSERT_EQ(water.stations.size(), 6u);
+    using K = StationLayout::Kind;
+    EXPECT_EQ(water.stations[1].kind, K::Fill);
+    EXPECT_EQ(water.stations[5].kind, K::Final);
+    // Parts become the slot's children in order; names resolve to the item's index lists.
+    const ProductLayout& p = water.product;
+    EXPECT_EQ(p.PieceIndices(), (std::vector<int>{2, 3}));
+    EXPECT_EQ(p.FillIndices(), (std::vector<int>{1}));
+    EXPECT_EQ(p.defaultPiece, 3);
+    EXPECT_EQ(p.PiecePosition(water.stations[3].capPart), 0);
+    EXPECT_EQ(water.stations[2].closeParts, (std::vector<int>{3}));
+    EXPECT_FLOAT_EQ(p.parts[0].color.a, 0x99 / 255.0f);
+    EXPECT_EQ(water.stations[5].finalLevel, 3);
+}
+
+TEST(FactoryLayoutTest, ShippedFactoriesLoad) {
+    for (int buildIndex = 1; buildIndex <= 4; ++buildIndex) {
+        SCOPED_TRACE(buildIndex);
+        FactoryLayout f;
+        ASSERT_NO_THROW(f = LoadFactoryLayout(FactoryLayoutPath(buildIndex), buildIndex));
+        EXPECT_EQ(f.sceneIdx, buildIndex - 1);
+    }
+    const FactoryLayout first = LoadFactoryLayout(FactoryLayoutPath(1), 1);
+    ASSERT_EQ(first.lines.size(), 3u);
+    for (const LineLayout& l : first.lines) {
+        // Four to six stations that can be bought, and the final one.
+        const auto bought = std::count_if(l.stations.begin(), l.stations.end(), [](auto& s) {
+            return s.kind != StationLayout::Kind::Final;
+        });
+        EXPECT_GE(bought, 4);
+        EXPECT_LE(bought, 6);
+        EXPECT_EQ(l.product.slots, 6);
+        EXPECT_EQ(l.hidden, l.lineIdx != 0);
+    }
+}
+
+struct BrokenCase {
+    const char* what;
+    std::function<void(Json&)> breakIt;
+    const char* field;
+    const char* reason;  // a fragment of the reason
+};
+
+Json& Line0(Json& j) {
+    return j["lines"][0];
+}
+Json& Station(Json& j, int s) {
+    return j["lines"][0]["stations"][s];
+}
+
+class BrokenLayoutTest : public ::testing::TestWithParam<BrokenCase> {};
+
+TEST_P(BrokenLayoutTest, NamesTheFileTheFieldAndTheReason) {
+    const BrokenCase& c = GetParam();
+    Json j = Good();
+    c.breakIt(j);
+    try {
+        Parse(j);
+        FAIL() << "accepted a layout where " << c.what;
+    } catch (const LayoutError& e) {
+        EXPECT_EQ(e.file(), "test.json");
+        EXPECT_EQ(e.field(), c.field);
+        EXPECT_NE(e.reason().find(c.reason), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find(c.field), std::string::npos);
+    }
+}
+
+const BrokenCase kBroken[] = {
+    {"a field is missing", [](Json& j) { Line0(j).erase("lineLen"); }, "lines[0].lineLen",
+     "is missing"},
+    {"a number is a text", [](Json& j) { Line0(j)["lineLen"] = "long"; }, "lines[0].lineLen",
+     "must be a number"},
+    {"a price is not whole", [](Json& j) { Station(j, 0)["unlockPrice"] = 15.5; },
+     "lines[0].stations[0].unlockPrice", "whole number"},
+    {"a field is misspelt", [](Json& j) { Line0(j)["lineLenght"] = 12; }, "lines[0].lineLenght",
+     "not a known field"},
+    {"a colour is malformed", [](Json& j) { Line0(j)["product"]["carrier"]["color"] = "#12"; },
+     "lines[0].product.carrier.color", "must be a colour"},
+    {"a fill colour does not exist", [](Json& j) { Station(j, 1)["fill"]["color"] = 2; },
+     "lines[0].stations[1].fill.color", "colours 1 to 1"},
+    {"a cap names no part", [](Json& j) { Station(j, 3)["piece"] = "lid"; },
+     "lines[0].stations[3].piece", "names no part"},
+    {"a cap names a fill body", [](Json& j) { Station(j, 3)["piece"] = "water"; },
+     "lines[0].stations[3].piece", "is not a piece"},
+    {"a close station closes nothing", [](Json& j) { Station(j, 2).erase("close"); },
+     "lines[0].stations[2].close", "is missing"},
+    {"the default piece is a body", [](Json& j) { Line0(j)["product"]["defaultPiece"] = "glass"; },
+     "lines[0].product.defaultPiece", "is not a piece"},
+    {"a station kind is unknown", [](Json& j) { Station(j, 4)["kind"] = "paint"; },
+     "lines[0].stations[4].kind", "must be"},
+    {"a station stands off the lanes", [](Json& j) { Station(j, 0)["z"] = 2.0; },
+     "lines[0].stations[0].z", "must lie on the lanes"},
+    {"a station stands past the smasher", [](Json& j) { Station(j, 4)["z"] = -10.5; },
+     "lines[0].stations[4].z", "before the smasher"},
+    {"two stations crowd each other", [](Json& j) { Station(j, 1)["z"] = -2.2; },
+     "lines[0].stations[1].z", "closer than 1.25"},
+    {"no station places anything", [](Json& j) { j["lines"][1]["stations"][0]["kind"] = "value"; },
+     "lines[1].stations", "needs a placing station"},
+    {"two lines share an index", [](Json& j) { j["lines"][1]["lineIdx"] = 0; }, "lines[1].lineIdx",
+     "also the index"},
+    {"a line is past the line array", [](Json& j) { j["lines"][1]["lineIdx"] = 3; },
+     "lines[1].lineIdx", "below totalProductCount"},
+    {"two lines would drive the clocks",
+     [](Json& j) {
+         j["totalProductCount"] = 6;
+         j["lines"][1]["lineIdx"] = 3;
+     },
+     "lines[1].lineIdx", "two driving lines"},
+    {"no line drives the clocks", [](Json& j) { Line0(j)["lineIdx"] = 2; }, "lines",
+     "divisible by 3"},
+    {"the driving line starts hidden", [](Json& j) { Line0(j)["hidden"] = true; },
+     "lines[0].hidden", "driving line"},
+    {"two lines overlap",
+     [](Json& j) {
+         j["lines"][1]["position"] = {2, 0, -3};
+     },
+     "lines[1].position", "lanes on those of lines[0]"},
+    {"a price overflows at the top level",
+     [](Json& j) { Line0(j)["lanePrice"]["step"] = 100000000; }, "lines[0].lanePrice",
+     "grows past"},
+    {"a slot count is out of range", [](Json& j) { Line0(j)["product"]["slots"] = 7; },
+     "lines[0].product.slots", "between 1 and 6"},
+    {"the file is for another scene", [](Json& j) { j["buildIndex"] = 2; }, "buildIndex",
+     "for scene 1"},
+    {"the top level is a list", [](Json& j) { j = Json::array(); }, "(top level)",
+     "must be an object"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, BrokenLayoutTest, ::testing::ValuesIn(kBroken));
+
+TEST(FactoryLayoutTest, SyntaxErrorsGiveLineAndColumn) {
+    try {
+        ParseFactoryLayout("{\n  \"buildIndex\": 1,\n  \"lines\": [ }\n", "test.json", 1);
+        FAIL();
+    } catch (const LayoutError& e) {
+        EXPECT_EQ(e.field(), "line 3, column 14");
+        EXPECT_NE(e.reason().find("not valid JSON"), std::string::npos) << e.what();
+    }
+}
+
+TEST(FactoryLayoutTest, MissingFileIsRefused) {
+    try {
+        LoadFactoryLayout("/nonexistent/factory1.json", 1);
+        FAIL();
+    } catch (const LayoutError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("/nonexistent/factory1.json: cannot be read", 0), 0u)
+            << e.what();
+    }
+}
+
+}  // namespace
+}  // namespace fw::content

@@ -1,0 +1,309 @@
+// The first factory as built from its layout: every object a component reads is where its
+// contract puts it, the signs' buttons run the purchases, a bought line produces and pays, hidden
+// lines start when shown, and the other scenes build without lines.
+#include "content/factory_scene.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <set>
+
+#include <gtest/gtest.h>
+
+#include "camera/cam_scroll_script.h"
+#include "content/factory_builder.h"
+#include "content/scenes.h"
+#include "core/game_manager.h"
+#include "core/game_script.h"
+#include "core/number_format.h"
+#include "core/saved_keys.h"
+#include "core/scene_helper_script.h"
+#include "engine/game_object.h"
+#include "engine/physics.h"
+#include "engine/render.h"
+#include "engine/runtime.h"
+#include "engine/widgets.h"
+#include "platform/service_host.h"
+#include "production/fake_field_manager.h"
+#include "production/product_checker_script.h"
+#include "production/product_script.h"
+#include "production/production_line_script.h"
+#include "production/production_station_script.h"
+#include "production/sub_machine_head_script.h"
+#include "ui/ui_manager.h"
+
+namespace fw::content {
+namespace {
+
+constexpr float kStep = 1.0f / 60.0f;
+
+class FactorySceneTest : public ::testing::Test {
+protected:
+    FactorySceneTest() : host_(platform::MakeMemoryServiceHost(7)) {
+        SceneHelperScript::ResetForNewRun();
+        SetDecimalSeparator(".");
+        rt_ = std::make_unique<Runtime>(host_->services());
+        rt_->SetBuildList(BuildList());
+        layout_ = LoadFactoryLayout(FactoryLayoutPath(1), 1);
+    }
+    ~FactorySceneTest() override {
+        rt_.reset();
+        SceneHelperScript::ResetForNewRun();
+    }
+
+    void Open(int buildIndex = 1) {
+        rt_->LoadScene(buildIndex);
+        Run(0.1f);
+    }
+    void Run(float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds / kStep + 0.5f); ++i) rt_->Step(kStep);
+    }
+    void Reveal(int lineIdx) {
+        GameObject* root = rt_->Find(LineRootName(lineIdx));
+        ASSERT_NE(root, nullptr);
+        root->SetActive(true);
+        Run(0.1f);
+    }
+    static ProductionLineScript* Line(int i) {
+        auto& lines = GameScript::Instance->productionLines;
+        return i < static_cast<int>(lines.size()) ? lines[i] : nullptr;
+    }
+    static ProductionStationScript* Station(int line, const std::string& name) {
+        for (ProductionStationScript* s : Line(line)->stationList) {
+            if (s->stationName == name) return s;
+        }
+        return nullptr;
+    }
+    static Text* LabelUnder(GameObject* o) {
+        return o != nullptr ? o->GetComponentInChildren<Text>(true) : nullptr;
+    }
+    static Button* ButtonOn(GameObject* o) {
+        return o != nullptr ? o->GetComponent<Button>() : nullptr;
+    }
+    static void Click(Button* b) {
+        ASSERT_NE(b, nullptr);
+        ASSERT_TRUE(b->gameObject().activeInHierarchy()) << b->gameObject().name;
+        ASSERT_TRUE(b->interactable) << b->gameObject().name;
+        b->Click();
+    }
+
+    std::unique_ptr<platform::MemoryServiceHost> host_;
+    std::unique_ptr<Runtime> rt_;
+    FactoryLayout layout_;
+};
+
+TEST_F(FactorySceneTest, CameraCarriesTheControllerAndThePanCorners) {
+    Open();
+    Camera* camera = rt_->mainCamera();
+    ASSERT_NE(camera, nullptr);
+    GameObject& cam = camera->gameObject();
+    auto* scroll = cam.GetComponent<CamScrollScript>();
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_EQ(scroll->p0, layout_.camera.p0);
+    EXPECT_EQ(scroll->p1, layout_.camera.p1);
+    ASSERT_EQ(cam.GetComponent<GameScript>(), GameScript::Instance);
+    EXPECT_EQ(GameScript::Instance->sceneIdx, 0);
+    EXPECT_EQ(GameScript::Instance->productionLines.size(), 3u);
+    ASSERT_NE(GameManager::Instance, nullptr);
+    EXPECT_EQ(GameManager::Instance->coinCount, 50.0f);  // the first line's starting money
+}
+
+TEST_F(FactorySceneTest, EveryLineHasTheLayoutItsComponentsRead) {
+    Open();
+    Reveal(1);
+    Reveal(2);
+    // Heads and their signs belong to the machine, which shows once the station is bought.
+    GameManager::Instance->addCoin(1.0e9f);
+    for (int i = 0; i < 3; ++i) {
+        for (ProductionStationScript* st : Line(i)->stationList) st->UnlockField(true);
+    }
+    Run(0.1f);
+    std::set<std::string> ids;
+    for (const LineLayout& l : layout_.lines) {
+        SCOPED_TRACE(l.name);
+        ProductionLineScript* line = Line(l.lineIdx);
+        ASSERT_NE(line, nullptr) << "line not registered";
+        GameObject& root = line->gameObject();
+        for (int i = 0; i < 5; ++i) {
+            ASSERT_NE(root.child(i), nullptr);
+            EXPECT_EQ(root.child(i)->name, "Lane" + std::to_string(i));
+            EXPECT_EQ(root.child(i)->activeSelf(), i == 0);
+        }
+        ASSERT_NE(line->productHolder, nullptr);
+        EXPECT_EQ(line->lineLen, l.lineLen);
+        // Lane sign: buy button with its price, a second button; speed button with its price.
+        ASSERT_NE(line->lineCanvas, nullptr);
+        ASSERT_NE(ButtonOn(line->lineCanvas->child(0)), nullptr);
+        ASSERT_NE(ButtonOn(line->lineCanvas->child(1)), nullptr);
+        std::string lanePrice = "$";
+        lanePrice += ProductionStationScript::MoneyShortener(
+            static_cast<float>(l.lanePrice.start + l.lanePrice.step));
+        EXPECT_EQ(LabelUnder(line->lineCanvas->child(0)->child(0))->text, lanePrice);
+        ASSERT_NE(line->speedBt, nullptr);
+        EXPECT_EQ(LabelUnder(line->speedBt->gameObject().child(0))->text.front(), '$');
+        // The lane sign sits on the next lane's head.
+        const glm::vec3 sign = line->lineCanvas->transform.position();
+        EXPECT_NEAR(sign.x, line->productHolder->position().x - 1.0f, 1e-4f);
+        ASSERT_EQ(line->moneyEarningAnimators.size(), 5u);
+        for (Animator* popup : line->moneyEarningAnimators) {
+            ASSERT_NE(popup, nullptr);
+            EXPECT_NE(LabelUnder(popup->gameObject().child(0)), nullptr);
+        }
+        ASSERT_NE(line->fakeFieldManager, nullptr);
+        EXPECT_EQ(line->fakeFieldManager->fakeBoxes.size(), 5u);
+        ASSERT_NE(line->fakeFieldManager->truck, nullptr);
+        EXPECT_EQ(line->fakeFieldManager->truck->clips.at(0).trigger, "work");
+
+        ASSERT_EQ(line->stationList.size(), l.stations.size());
+        for (ProductionStationScript* st : line->stationList) {
+            SCOPED_TRACE(st->stationName);
+            EXPECT_TRUE(ids.insert(st->stationId()).second) << "shared identifier";
+            EXPECT_EQ(st->stationId(), keys::StationId(st->transform().position(), l.lineIdx));
+            ASSERT_NE(st->animator, nullptr);
+            ASSERT_EQ(st->subMachineList.size(), 5u);
+            if (st->isFinalStation) continue;
+            ASSERT_NE(st->machine, nullptr);
+            EXPECT_TRUE(st->machine->gameObject().activeSelf());
+            ASSERT_NE(st->unlockBt, nullptr);
+            EXPECT_EQ(&st->unlockBt->gameObject(), st->unlockCanvas->child(0));
+            EXPECT_NE(ButtonOn(st->unlockCanvas->child(1)), nullptr);
+            EXPECT_NE(LabelUnder(st->unlockBt->gameObject().child(0)), nullptr);
+            EXPECT_NE(LabelUnder(st->speedBt->gameObject().child(0)), nullptr);
+            for (int lane = 0; lane < 5; ++lane) {
+                const auto& sm = st->subMachineList[lane];
+                SubMachineHeadScript* head = sm.Head();
+                ASSERT_NE(head, nullptr);
+                EXPECT_EQ(head->itemList.size(), 6u);
+                ASSERT_NE(head->moneyCanvas, nullptr) << "no +$ pop-up";
+                EXPECT_NE(LabelUnder(head->moneyCanvas->gameObject().child(0)), nullptr);
+                // The head hangs over its lane at the station.
+                const glm::vec3 at = sm.model->position();
+                EXPECT_NEAR(at.x, line->productHolder->position().x - lane, 1e-4f);
+                EXPECT_NEAR(at.z, st->transform().position().z, 1e-4f);
+                ASSERT_NE(sm.unlockBt, nullptr);
+                EXPECT_NE(LabelUnder(sm.unlockBt->gameObject().child(0)), nullptr);
+                ASSERT_NE(sm.unlockBt->gameObject().child(1), nullptr);
+                EXPECT_FALSE(sm.unlockBt->gameObject().child(1)->activeSelf());
+                EXPECT_EQ(sm.level, lane == 0 ? 0 : -1);
+                EXPECT_EQ(sm.unlockCanvas->activeInHierarchy(), lane == 0);
+            }
+        }
+        std::vector<ProductCheckerScript*> checkers;
+        root.GetComponentsInChildren(checkers);
+        ASSERT_EQ(checkers.size(), 2u);
+        EXPECT_NE(checkers[0]->isBoxer, checkers[1]->isBoxer);
+        for (ProductCheckerScript* c : checkers) {
+            ASSERT_NE(c->pressAnim, nullptr);
+            auto* volume = c->gameObject().GetComponent<BoxCollider>();
+            ASSERT_NE(volume, nullptr);
+            EXPECT_TRUE(volume->isTrigger);
+        }
+    }
+}
+
+TEST_F(FactorySceneTest, TheSignsButtonsRunThePurchases) {
+    Open();
+    GameManager::Instance->addCoin(1.0e6f);
+    // The refresh that follows every finished item; the stations also refresh on their own.
+    GameScript::Instance->UpdateButtons();
+    Run(0.2f);
+    ProductionLineScript* line = Line(0);
+    ProductionStationScript* bottler = Station(0, "Bottler");
+    ASSERT_NE(bottler, nullptr);
+
+    Click(bottler->unlockBt);
+    EXPECT_TRUE(bottler->unlocked());
+    Run(0.2f);
+    Click(bottler->speedBt);
+    EXPECT_EQ(bottler->level, 2);
+    Click(bottler->subMachineList[0].unlockBt);
+    EXPECT_EQ(bottler->subMachineList[0].level, 1);
+
+    Click(ButtonOn(line->lineCanvas->child(0)));
+    EXPECT_EQ(line->lineCount, 2);
+    Run(0.6f);  // the line refreshes its signs half a second after a lane purchase
+    Click(ButtonOn(line->lineCanvas->child(1)));
+    EXPECT_EQ(line->lineCount, 3);
+    Run(0.6f);
+    Click(line->speedBt);
+    EXPECT_EQ(line->lineLevel, 1);
+    // Opened lanes show their belts and their heads' signs.
+    EXPECT_TRUE(line->gameObject().child(2)->activeSelf());
+    Click(bottler->subMachineList[2].unlockBt);
+    EXPECT_EQ(bottler->subMachineList[2].level, 0);
+}
+
+TEST_F(FactorySceneTest, ABoughtLineMakesPaysAndShipsItems) {
+    Open();
+    ProductionStationScript* bottler = Station(0, "Bottler");
+    Run(0.2f);
+    Click(bottler->unlockBt);
+    const float afterPurchase = GameManager::Instance->coinCount;
+    Run(25.0f);
+    EXPECT_GT(GameManager::Instance->coinCount, afterPurchase);
+    ProductionLineScript* line = Line(0);
+    EXPECT_GT(line->moneyEarningAnimators[0]->TriggerCount("show2"), 0);
+    EXPECT_GT(bottler->subMachineList[0].Head()->moneyCanvas->TriggerCount("show"), 0);
+    EXPECT_GT(line->fakeFieldManager->idx, 0);
+    // Bottled items are boxed, the empty ones smashed, both by the end-of-lane volumes.
+    std::vector<ProductCheckerScript*> checkers;
+    line->gameObject().GetComponentsInChildren(checkers);
+    for (ProductCheckerScript* c : checkers) EXPECT_GT(c->pressAnim->TriggerCount("press"), 0);
+    // The head rail follows the station's clock.
+    const float rail = bottler->machine->gameObject().child(0)->transform.localPosition.y;
+    EXPECT_GE(rail, 0.95f - 1e-4f);
+    EXPECT_LE(rail, 1.3f + 1e-4f);
+    EXPECT_GT(bottler->animator->GetFloat("time"), 0.0f);
+}
+
+TEST_F(FactorySceneTest, HiddenLinesStartWhenShown) {
+    Open();
+    EXPECT_EQ(Line(1), nullptr);
+    EXPECT_EQ(Line(2), nullptr);
+    Reveal(1);
+    ASSERT_NE(Line(1), nullptr);
+    EXPECT_EQ(Line(1)->stationList.size(), layout_.Line(1)->stations.size());
+    EXPECT_EQ(Line(2), nullptr);
+    Run(0.6f);
+    EXPECT_TRUE(UIManager::Instance->productPanel->child(1)->activeSelf());
+}
+
+TEST_F(FactorySceneTest, StartSceneOpensTheFirstFactory) {
+    rt_->LoadScene(0);
+    Run(0.1f);
+    EXPECT_EQ(rt_->activeSceneIndex(), 1);
+    ASSERT_NE(Line(0), nullptr);
+}
+
+TEST_F(FactorySceneTest, LaterFactoriesBuildTheirShell) {
+    for (int buildIndex = 2; buildIndex <= 4; ++buildIndex) {
+        SCOPED_TRACE(buildIndex);
+        Open(buildIndex);
+        Run(1.0f);
+        ASSERT_NE(GameScript::Instance, nullptr);
+        EXPECT_EQ(GameScript::Instance->sceneIdx, buildIndex - 1);
+        for (ProductionLineScript* l : GameScript::Instance->productionLines) EXPECT_EQ(l, nullptr);
+        EXPECT_NE(rt_->mainCamera(), nullptr);
+    }
+}
+
+TEST_F(FactorySceneTest, BrokenLayoutBuildsNothing) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / "fillworks-broken-layout";
+    std::filesystem::create_directories(dir / "factories");
+    std::ofstream(dir / "factories" / "factory1.json") << R"({"buildIndex": 1, "sceneIdx": 0})";
+    setenv("FILLWORKS_ASSETS", dir.c_str(), 1);
+    try {
+        BuildFactoryScene(*rt_, 0);
+        ADD_FAILURE() << "built a factory from a broken file";
+    } catch (const LayoutError& e) {
+        EXPECT_EQ(e.field(), "lines");
+    }
+    unsetenv("FILLWORKS_ASSETS");
+    std::filesystem::remove_all(dir);
+    EXPECT_EQ(rt_->objectCount(), 0u);
+}
+
+}  // namespace
+}  // namespace fw::content

@@ -1,0 +1,88 @@
+// The built program: bad arguments are refused with exit code 2, a broken factory file stops it
+// with exit code 1 naming the file and field, and a short run prints its JSON report.
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int code = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string Slurp(const fs::path& p) {
+    std::ifstream in(p);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+Outcome RunProgram(const std::string& args, const std::string& env = "") {
+    const fs::path program = fs::path(FW_TEST_BINARY_DIR) / "fillworks";
+    EXPECT_TRUE(fs::exists(program)) << "build the fillworks program first: " << program;
+    // One folder per test process: ctest runs the cases in parallel.
+    const fs::path tmp =
+        fs::temp_directory_path() / ("fillworks-cli-test-" + std::to_string(getpid()));
+    fs::create_directories(tmp);
+    const std::string cmd = env + " '" + program.string() + "' " + args + " >'" +
+                            (tmp / "out").string() + "' 2>'" + (tmp / "err").string() + "'";
+    const int status = std::system(cmd.c_str());
+    Outcome o;
+    o.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    o.out = Slurp(tmp / "out");
+    o.err = Slurp(tmp / "err");
+    std::error_code ec;
+    fs::remove_all(tmp, ec);
+    return o;
+}
+
+class BadArgumentsTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(BadArgumentsTest, ExitWithTwoAndSayWhy) {
+    const Outcome o = RunProgram(GetParam());
+    EXPECT_EQ(o.code, 2) << o.err;
+    EXPECT_NE(o.err.find("fillworks: "), std::string::npos) << o.err;
+    EXPECT_TRUE(o.out.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BadArgumentsTest,
+                         ::testing::Values("", "sim --seconds -1", "sim --seconds", "sim --step 2",
+                                           "sim --step 0", "sim --seed abc", "sim --seed -4",
+                                           "sim --autoplay=maybe", "sim --frobnicate",
+                                           "sim extra"));
+
+TEST(SimCliTest, ShortRunPrintsTheReport) {
+    const Outcome o = RunProgram("sim --seconds 2 --autoplay --json");
+    ASSERT_EQ(o.code, 0) << o.err;
+    const auto j = nlohmann::json::parse(o.out);
+    EXPECT_EQ(j["frames"], 120);
+    EXPECT_EQ(j["purchases"].at(0)["what"], "line 0 Bottler");
+}
+
+TEST(SimCliTest, BrokenFactoryFileStopsTheGame) {
+    const fs::path assets = fs::temp_directory_path() / "fillworks-cli-broken-assets";
+    fs::create_directories(assets / "factories");
+    std::ofstream(assets / "factories" / "factory1.json")
+        << R"({"buildIndex": 1, "sceneIdx": 0, "totalProductCount": "three", "lines": []})";
+    const Outcome o = RunProgram("sim --seconds 1", "FILLWORKS_ASSETS='" + assets.string() + "'");
+    fs::remove_all(assets);
+    EXPECT_EQ(o.code, 1);
+    EXPECT_NE(o.err.find("factory1.json: totalProductCount: must be a whole number"),
+              std::string::npos)
+        << o.err;
+}
+
+}  // namespace

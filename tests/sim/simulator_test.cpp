@@ -1,0 +1,100 @@
+// The headless simulator end to end: a fresh game earns from its first line and the autoplayer
+// spends it; a second run on the same folder resumes with the same purchases; runs repeat
+// exactly for a seed.
+#include "sim/simulator.h"
+
+#include <filesystem>
+#include <numeric>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace fw::sim {
+namespace {
+
+class SimulatorTest : public ::testing::Test {
+protected:
+    SimulatorTest() {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("fillworks-sim-test-" +
+                std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir_);
+    }
+    ~SimulatorTest() override { std::filesystem::remove_all(dir_); }
+
+    static SimOptions Autoplay(double seconds) {
+        SimOptions o;
+        o.seconds = seconds;
+        o.autoplay = true;
+        return o;
+    }
+
+    std::filesystem::path dir_;
+};
+
+TEST_F(SimulatorTest, FreshGameEarnsSpendsAndResumes) {
+    SimOptions first = Autoplay(150.0);
+    first.dataDir = dir_;
+    const SimReport a = RunSimulation(first);
+
+    // Money came from the line, beyond the 50 coins a new player starts with.
+    EXPECT_GT(a.itemsPaid, 0);
+    EXPECT_GT(a.earned, 50.0);
+    ASSERT_FALSE(a.purchases.empty());
+    EXPECT_LE(a.purchases.front().t, 15.0) << "a new player must find something to buy at once";
+    EXPECT_EQ(a.purchases.front().kind, "station");
+    const double prices =
+        std::accumulate(a.purchases.begin(), a.purchases.end(), 0.0,
+                        [](double s, const PurchaseRecord& p) { return s + p.price; });
+    EXPECT_DOUBLE_EQ(a.spent, prices);
+    EXPECT_NEAR(a.balance, a.earned - a.spent, 1.0);
+    EXPECT_TRUE(std::filesystem::exists(dir_ / "prefs.db"));
+
+    // The same folder again, without buying: every purchase is back, and no second gift.
+    SimOptions again;
+    again.seconds = 1.0;
+    again.dataDir = dir_;
+    const SimReport b = RunSimulation(again);
+    EXPECT_EQ(b.levels, a.levels);
+    EXPECT_TRUE(b.purchases.empty());
+    EXPECT_EQ(b.earned, 0.0);
+    EXPECT_FLOAT_EQ(static_cast<float>(b.balance), static_cast<float>(a.balance));
+    EXPECT_EQ(b.level, a.level);
+}
+
+TEST_F(SimulatorTest, RunsRepeatForASeed) {
+    SimOptions o = Autoplay(90.0);
+    o.seed = 3;
+    const SimReport a = RunSimulation(o);
+    const SimReport b = RunSimulation(o);
+    ASSERT_EQ(a.purchases.size(), b.purchases.size());
+    for (size_t i = 0; i < a.purchases.size(); ++i) {
+        EXPECT_EQ(a.purchases[i].what, b.purchases[i].what);
+        EXPECT_EQ(a.purchases[i].t, b.purchases[i].t);
+        EXPECT_EQ(a.purchases[i].price, b.purchases[i].price);
+    }
+    EXPECT_EQ(a.balance, b.balance);
+    EXPECT_EQ(a.itemsPaid, b.itemsPaid);
+    EXPECT_EQ(a.frames, 90 * 60);
+}
+
+TEST_F(SimulatorTest, JsonReportCarriesEveryField) {
+    SimReport r;
+    r.purchases.push_back({1.0, "station", "line 0 Bottler", 15});
+    r.levels.emplace_back("line0.lanes", 1);
+    const auto j = nlohmann::json::parse(ReportJson(r));
+    for (const char* key : {"simSeconds", "frames", "wallSeconds", "balance", "incomeRate", "level",
+                            "itemsPaid", "earned", "spent", "purchases", "levels"})
+        EXPECT_TRUE(j.contains(key)) << key;
+    const auto& p = j["purchases"].at(0);
+    EXPECT_EQ(p["kind"], "station");
+    EXPECT_EQ(p["what"], "line 0 Bottler");
+    EXPECT_EQ(p["price"], 15);
+    EXPECT_EQ(p["t"], 1.0);
+    EXPECT_EQ(j["levels"]["line0.lanes"], 1);
+}
+
+}  // namespace
+}  // namespace fw::sim
