@@ -32,6 +32,13 @@ void Component::InvokeRepeating(std::string_view name, float delaySeconds, float
                             rateSeconds > 0.0f ? rateSeconds : 0.0, std::move(fn));
 }
 
+void Component::SleepUpdates() {
+    if (!sleeping_) runtime().SetSleeping(*this, true);
+}
+void Component::WakeUpdates() {
+    if (sleeping_) runtime().SetSleeping(*this, false);
+}
+
 void Component::CancelInvoke(std::string_view name) {
     runtime().scheduler().Cancel(this, name);
 }

@@ -47,6 +47,12 @@ public:
     void CancelInvoke();
     bool IsInvoking(std::string_view name) const;
 
+    // A component with nothing to do can leave the frame-step list until it is woken; its
+    // enabled state is untouched.
+    void SleepUpdates();
+    void WakeUpdates();
+    bool isSleeping() const { return sleeping_; }
+
 protected:
     Component() = default;
 
@@ -63,6 +69,7 @@ private:
     bool enabledInHierarchy_ = false;
     bool startQueued_ = false;
     bool updateQueued_ = false;
+    bool sleeping_ = false;
     int updateSlot_ = -1;
 };
 

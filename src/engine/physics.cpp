@@ -18,11 +18,6 @@ bool Overlap(const glm::vec3& aMin, const glm::vec3& aMax, const glm::vec3& bMin
            aMin.z <= bMax.z && bMin.z <= aMax.z;
 }
 
-bool UnderBody(const Collider& c) {
-    const Body* body = c.body();
-    return body != nullptr && body->enabled();
-}
-
 // Calls fn on each active-and-enabled component present when the call started; components a
 // callback adds are left for the next event.
 template <class Fn>
@@ -59,9 +54,58 @@ float RayBox(const Ray& ray, const glm::vec3& min, const glm::vec3& max, float m
 
 // --- Collider ---
 
+bool TouchList::Contains(const Collider* c) const {
+    for (int i = 0; i < count_; ++i) {
+        if (inline_[i] == c) return true;
+    }
+    return std::find(spill_.begin(), spill_.end(), c) != spill_.end();
+}
+
+void TouchList::Push(Collider* c) {
+    if (count_ < kInline) {
+        inline_[count_++] = c;
+    } else {
+        spill_.push_back(c);
+    }
+}
+
+void TouchList::Erase(const Collider* c) {
+    for (int i = 0; i < count_; ++i) {
+        if (inline_[i] == c) {
+            inline_[i] = inline_[--count_];
+            return;
+        }
+    }
+    std::erase(spill_, c);
+}
+
+// Colliders read the enable flag themselves when they are enabled, so a body only has to tell
+// them about an explicit switch of its own flag (not about its object coming and going).
+void Body::OnEnable() {
+    if (!switchedOff_) return;
+    switchedOff_ = false;
+    Refresh(gameObject(), true);
+}
+
+void Body::OnDisable() {
+    if (enabled()) return;
+    switchedOff_ = true;
+    Refresh(gameObject(), false);
+}
+
+void Body::Refresh(GameObject& object, bool enabled) {
+    for (const auto& component : object.components()) {
+        if (auto* c = dynamic_cast<Collider*>(component.get())) {
+            if (c->body_ == this) c->bodyEnabled_ = enabled;
+        }
+    }
+    for (GameObject* child : object.children()) Refresh(*child, enabled);
+}
+
 void Collider::OnEnable() {
     // Looked up once per activation: items and volumes do not change parents while active.
     body_ = gameObject().GetComponentInParent<Body>();
+    bodyEnabled_ = body_ != nullptr && body_->enabled();
     runtime().physics().Register(this);
 }
 void Collider::OnDisable() {
@@ -106,11 +150,9 @@ void Physics::Register(Collider* c) {
 void Physics::Unregister(Collider* c) {
     colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), c), colliders_.end());
     auto involves = [c](const Pair& p) { return p.first == c || p.second == c; };
-    c->touching_.clear();
+    c->touching_.Clear();
     if (c->isTrigger) {
-        for (Collider* other : colliders_) {
-            std::erase(other->touching_, c);
-        }
+        for (Collider* other : colliders_) other->touching_.Erase(c);
     }
     for (Pair& p : entering_) {
         if (involves(p)) p = Pair{nullptr, nullptr};
@@ -167,8 +209,8 @@ void Physics::FindContacts() {
     ParentPoseCache cache;
     float longestTrigger = 0.0f;
     for (Collider* c : colliders_) {
-        Entry e{c, {}, {}, UnderBody(*c)};
-        if (!e.body && !c->touching_.empty()) c->touching_.clear();
+        Entry e{c, {}, {}, c->bodyEnabled_};
+        if (!e.body && !c->touching_.empty()) c->touching_.Clear();
         // Solid colliders off any body only matter to rays, which compute their own bounds.
         if (!e.body && !c->isTrigger) continue;
         BoundsWithCache(*c, cache, e.min, e.max);
@@ -196,7 +238,7 @@ void Physics::FindContacts() {
     for (int b : bodies_) {
         const Entry& body = entries_[b];
         Collider* bc = body.collider;
-        bc->touchingNext_.clear();
+        bc->touchingNext_.Clear();
         const float from = body.min.z - longestTrigger;
         auto first = std::lower_bound(triggers_.begin(), triggers_.end(), from,
                                       [this](int t, float z) { return entries_[t].min.z < z; });
@@ -209,14 +251,10 @@ void Physics::FindContacts() {
             if (bc->isTrigger && trigger.body && b > t) continue;
             if (!Overlap(body.min, body.max, trigger.min, trigger.max)) continue;
             Collider* tc = trigger.collider;
-            if (bc->touchingNext_.capacity() == 0) bc->touchingNext_.reserve(4);
-            bc->touchingNext_.push_back(tc);
-            const auto& before = bc->touching_;
-            if (std::find(before.begin(), before.end(), tc) == before.end()) {
-                entering_.emplace_back(bc, tc);
-            }
+            bc->touchingNext_.Push(tc);
+            if (!bc->touching_.Contains(tc)) entering_.emplace_back(bc, tc);
         }
-        bc->touching_.swap(bc->touchingNext_);
+        std::swap(bc->touching_, bc->touchingNext_);
     }
 }
 

@@ -13,6 +13,7 @@
 // moving items that must not catch taps sit on that layer.
 #pragma once
 
+#include <array>
 #include <utility>
 #include <vector>
 
@@ -26,6 +27,27 @@ namespace fw {
 
 class Runtime;
 class Body;
+class Collider;
+
+// The triggers a body collider overlaps: a few inline (the usual case), more spill to the heap.
+class TouchList {
+public:
+    bool empty() const { return count_ == 0 && spill_.empty(); }
+    size_t size() const { return count_ + spill_.size(); }
+    bool Contains(const Collider* c) const;
+    void Push(Collider* c);
+    void Erase(const Collider* c);
+    void Clear() {
+        count_ = 0;
+        spill_.clear();
+    }
+
+private:
+    static constexpr int kInline = 6;
+    std::array<Collider*, kInline> inline_{};
+    int count_ = 0;
+    std::vector<Collider*> spill_;
+};
 
 class Collider : public Component {
 public:
@@ -45,16 +67,26 @@ public:
 
 private:
     friend class Physics;
+    friend class Body;
     const Body* body_ = nullptr;
+    bool bodyEnabled_ = false;  // kept current by the Body, so the step reads no other object
     // Triggers this body collider overlapped in the last step, and the ones found in this one.
-    std::vector<Collider*> touching_;
-    std::vector<Collider*> touchingNext_;
+    TouchList touching_;
+    TouchList touchingNext_;
 };
 
 class BoxCollider : public Collider {};
 
 // Marks a moving object: its colliders (and those of its children) enter triggers.
-class Body : public Component {};
+class Body : public Component {
+public:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void Refresh(GameObject& object, bool enabled);
+    bool switchedOff_ = false;
+};
 
 struct RaycastHit {
     Collider* collider = nullptr;

@@ -83,6 +83,8 @@ void Animator::SetTrigger(std::string_view name) {
     ++p.triggerCount;
     p.triggerSet = true;
     lastTrigger_.assign(name);
+    posePending_ = true;
+    WakeUpdates();
 }
 
 void Animator::ResetTrigger(std::string_view name) {
@@ -92,7 +94,11 @@ void Animator::ResetTrigger(std::string_view name) {
 }
 
 void Animator::SetFloat(std::string_view name, float value) {
-    Find(name).value = value;
+    Param& p = Find(name);
+    if (p.value == value) return;
+    p.value = value;
+    posePending_ = true;
+    WakeUpdates();
 }
 
 float Animator::GetFloat(std::string_view name) const {
@@ -169,10 +175,17 @@ void Animator::Update() {
         }
     }
     if (started) Sample(clips[playingClip_], 0.0f);
-    for (const AnimationClip& clip : clips) {
-        if (clip.parameter.empty()) continue;
-        Sample(clip, std::clamp(GetFloat(clip.parameter), 0.0f, 1.0f));
+    // Parameter clips pose only when a parameter moved (or a trigger clip may have overwritten
+    // the pose); an animator with nothing playing then sleeps until it is told something.
+    if (posePending_ || started) {
+        for (const AnimationClip& clip : clips) {
+            if (clip.parameter.empty()) continue;
+            Sample(clip, std::clamp(GetFloat(clip.parameter), 0.0f, 1.0f));
+        }
     }
+    posePending_ = playingClip_ >= 0;
+    // A trigger still set here has no clip, so only a later call can give this step work.
+    if (playingClip_ < 0) SleepUpdates();
 }
 
 // --- ParticleSystem ---

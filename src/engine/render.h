@@ -116,6 +116,7 @@ private:
     std::string lastTrigger_;
     int playingClip_ = -1;
     float clipTime_ = 0.0f;
+    bool posePending_ = true;  // the first step poses the parameter clips
 };
 
 // Plays for `duration` seconds after Play; a duration of 0 or less plays until Stop.

@@ -275,7 +275,7 @@ void Runtime::SetEnabledInHierarchy(Component& c, bool value) {
             c.startQueued_ = true;
             pendingStart_.push_back(&c);
         }
-        if (c.hasUpdate_ && c.updateSlot_ < 0 && !c.updateQueued_) {
+        if (c.hasUpdate_ && !c.sleeping_ && c.updateSlot_ < 0 && !c.updateQueued_) {
             c.updateQueued_ = true;
             pendingUpdate_.push_back(&c);
         }
@@ -287,6 +287,20 @@ void Runtime::SetEnabledInHierarchy(Component& c, bool value) {
             updateListDirty_ = true;
         }
         c.OnDisable();
+    }
+}
+
+void Runtime::SetSleeping(Component& c, bool sleeping) {
+    c.sleeping_ = sleeping;
+    if (sleeping) {
+        if (c.updateSlot_ >= 0) {
+            updateList_[c.updateSlot_] = nullptr;
+            c.updateSlot_ = -1;
+            updateListDirty_ = true;
+        }
+    } else if (c.enabledInHierarchy_ && c.hasUpdate_ && c.updateSlot_ < 0 && !c.updateQueued_) {
+        c.updateQueued_ = true;
+        pendingUpdate_.push_back(&c);
     }
 }
 
@@ -319,7 +333,7 @@ void Runtime::MergeUpdateList() {
         size_t w = 0;
         for (Component* c : pendingUpdate_) {
             c->updateQueued_ = false;
-            if (c->enabledInHierarchy_ && c->updateSlot_ < 0) {
+            if (c->enabledInHierarchy_ && !c->sleeping_ && c->updateSlot_ < 0) {
                 c->updateSlot_ = 0;  // claimed; real slot below
                 pendingUpdate_[w++] = c;
             }

@@ -93,6 +93,7 @@ public:
     void OnActiveChanged(GameObject& object);
     void OnComponentEnabledChanged(Component& c);
     void OnParentChanged(GameObject& object, GameObject* oldParent);
+    void SetSleeping(Component& c, bool sleeping);
 
 private:
     void MarkUnawoken(GameObject* object);

@@ -113,6 +113,30 @@ INSTANTIATE_TEST_SUITE_P(
                       PairCase{"TriggersWithoutBodies", false, true, false, true, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(PhysicsTest, SwitchingTheBodyOffStopsContactsUntilItIsOnAgain) {
+    GameObject& station = Box("station", {0, 0, 0}, /*trigger=*/true);
+    GameObject& item = rt.CreateObject("item");
+    Body& body = item.AddComponent<Body>();
+    Box("box", {5, 0, 0}, /*trigger=*/false, /*body=*/false, &item);
+    Step();
+
+    body.SetEnabled(false);
+    item.transform.localPosition = {-5, 0, 0};
+    Step();
+    EXPECT_TRUE(Log(station).entered.empty());
+
+    body.SetEnabled(true);
+    Step();
+    EXPECT_EQ(Log(station).entered, Names{"box"});
+
+    // Hiding and showing the object keeps the body on.
+    item.SetActive(false);
+    Step();
+    item.SetActive(true);
+    Step();
+    EXPECT_EQ(Log(station).entered, (Names{"box", "box"}));
+}
+
 TEST_F(PhysicsTest, ACallbackThatDisablesTheBodyStopsItsLaterContacts) {
     GameObject& first = Box("first", {0, 0, 0}, /*trigger=*/true);
     GameObject& second = Box("second", {0, 0, 0}, /*trigger=*/true);

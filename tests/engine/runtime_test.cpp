@@ -111,6 +111,22 @@ TEST_F(RuntimeTest, FrameStepsKeepCreationOrderAcrossReenabling) {
     EXPECT_EQ(log, (CallLog{"a.Update", "b.Update", "c.Update"}));
 }
 
+TEST_F(RuntimeTest, ASleepingComponentSkipsStepsUntilWoken) {
+    auto& r = rt.CreateObject("o").AddComponent<Recorder>(log, "o");
+    r.logUpdates = false;
+    rt.Step(kStep);
+    r.SleepUpdates();
+    rt.Step(kStep);
+    r.gameObject().SetActive(false);
+    r.gameObject().SetActive(true);  // re-enabling does not wake it
+    rt.Step(kStep);
+    EXPECT_EQ(r.updates, 1);
+    r.WakeUpdates();
+    rt.Step(kStep);
+    EXPECT_EQ(r.updates, 2);
+    EXPECT_TRUE(r.enabled());
+}
+
 TEST_F(RuntimeTest, DestroyDuringFrameTakesEffectAtEndOfFrame) {
     GameObject& victim = rt.CreateObject("victim");
     victim.AddComponent<Recorder>(log, "v");
