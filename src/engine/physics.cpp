@@ -134,6 +134,8 @@ void Collider::WorldBounds(glm::vec3& min, glm::vec3& max) const {
 
 Physics::Physics() {
     colliders_.reserve(kReserve);
+    touches_.reserve(kReserve);
+    found_.reserve(16);
     entering_.reserve(kReserve);
     entries_.reserve(kReserve);
     bodies_.reserve(kReserve);
@@ -144,15 +146,19 @@ Physics::Physics() {
 void Physics::Register(Collider* c) {
     if (std::find(colliders_.begin(), colliders_.end(), c) == colliders_.end()) {
         colliders_.push_back(c);
+        touches_.emplace_back();
     }
 }
 
 void Physics::Unregister(Collider* c) {
-    colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), c), colliders_.end());
+    auto it = std::find(colliders_.begin(), colliders_.end(), c);
+    if (it != colliders_.end()) {
+        touches_.erase(touches_.begin() + (it - colliders_.begin()));
+        colliders_.erase(it);
+    }
     auto involves = [c](const Pair& p) { return p.first == c || p.second == c; };
-    c->touching_.Clear();
     if (c->isTrigger) {
-        for (Collider* other : colliders_) other->touching_.Erase(c);
+        for (TouchList& t : touches_) t.Erase(c);
     }
     for (Pair& p : entering_) {
         if (involves(p)) p = Pair{nullptr, nullptr};
@@ -208,9 +214,10 @@ void Physics::FindContacts() {
     triggers_.clear();
     ParentPoseCache cache;
     float longestTrigger = 0.0f;
-    for (Collider* c : colliders_) {
-        Entry e{c, {}, {}, c->bodyEnabled_};
-        if (!e.body && !c->touching_.empty()) c->touching_.Clear();
+    for (size_t i = 0; i < colliders_.size(); ++i) {
+        Collider* c = colliders_[i];
+        Entry e{c, {}, {}, c->bodyEnabled_, static_cast<int>(i)};
+        if (!e.body && !touches_[i].empty()) touches_[i].Clear();
         // Solid colliders off any body only matter to rays, which compute their own bounds.
         if (!e.body && !c->isTrigger) continue;
         BoundsWithCache(*c, cache, e.min, e.max);
@@ -238,7 +245,7 @@ void Physics::FindContacts() {
     for (int b : bodies_) {
         const Entry& body = entries_[b];
         Collider* bc = body.collider;
-        bc->touchingNext_.Clear();
+        found_.clear();
         const float from = body.min.z - longestTrigger;
         auto first = std::lower_bound(triggers_.begin(), triggers_.end(), from,
                                       [this](int t, float z) { return entries_[t].min.z < z; });
@@ -251,16 +258,18 @@ void Physics::FindContacts() {
             if (bc->isTrigger && trigger.body && b > t) continue;
             if (!Overlap(body.min, body.max, trigger.min, trigger.max)) continue;
             Collider* tc = trigger.collider;
-            bc->touchingNext_.Push(tc);
-            if (!bc->touching_.Contains(tc)) entering_.emplace_back(bc, tc);
+            found_.push_back(tc);
+            if (!touches_[body.index].Contains(tc)) entering_.emplace_back(bc, tc);
         }
-        std::swap(bc->touching_, bc->touchingNext_);
+        TouchList& now = touches_[body.index];
+        now.Clear();
+        for (Collider* tc : found_) now.Push(tc);
     }
 }
 
 size_t Physics::contactCount() const {
     size_t n = 0;
-    for (const Collider* c : colliders_) n += c->touching_.size();
+    for (const TouchList& t : touches_) n += t.size();
     return n;
 }
 

@@ -70,9 +70,6 @@ private:
     friend class Body;
     const Body* body_ = nullptr;
     bool bodyEnabled_ = false;  // kept current by the Body, so the step reads no other object
-    // Triggers this body collider overlapped in the last step, and the ones found in this one.
-    TouchList touching_;
-    TouchList touchingNext_;
 };
 
 class BoxCollider : public Collider {};
@@ -119,6 +116,7 @@ private:
         glm::vec3 min;
         glm::vec3 max;
         bool body;
+        int index;  // position in colliders_ and touches_
     };
     void FindContacts();
     void DeliverEntries();
@@ -126,6 +124,10 @@ private:
     Collider* ColliderUnderPointer(Runtime& runtime, glm::vec2 screenPoint);
 
     std::vector<Collider*> colliders_;
+    // Parallel to colliders_: the triggers each body collider overlapped in the last step. Kept
+    // here, densely, so the step does not touch every collider's own memory twice.
+    std::vector<TouchList> touches_;
+    std::vector<Collider*> found_;
     std::vector<Pair>
         entering_;  // delivered this step; entries of an unregistered collider are nulled
     std::vector<Entry> entries_;
