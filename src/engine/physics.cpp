@@ -214,7 +214,16 @@ void Physics::FindContacts() {
     triggers_.clear();
     ParentPoseCache cache;
     float longestTrigger = 0.0f;
-    for (size_t i = 0; i < colliders_.size(); ++i) {
+    const size_t count = colliders_.size();
+    for (size_t i = 0; i < count; ++i) {
+        // Colliders and their objects are scattered over the heap; fetching a few ahead hides
+        // most of the memory latency, which is what this loop costs.
+        if (i + 8 < count) __builtin_prefetch(colliders_[i + 8]);
+        if (i + 4 < count) {
+            const Collider* ahead = colliders_[i + 4];
+            __builtin_prefetch(&ahead->gameObject());
+            __builtin_prefetch(reinterpret_cast<const char*>(&ahead->transform()) + 64);
+        }
         Collider* c = colliders_[i];
         Entry e{c, {}, {}, c->bodyEnabled_, static_cast<int>(i)};
         if (!e.body && !touches_[i].empty()) touches_[i].Clear();
