@@ -19,6 +19,7 @@
 #include "sim/simulator.h"
 
 #if defined(FW_HAS_DESKTOP)
+#include "desktop/maker_panels.h"
 #include "desktop/play.h"
 #endif
 
@@ -104,6 +105,8 @@ int Play(const PlayArgs& args) {
     options.stats = args.stats;
     options.capturePanel = args.capturePanel;
     game.Start(args.scene);
+    desktop::MakerPanels panels(game.runtime(), options.capturePanel);
+    options.drawPanels = [&panels] { panels.Draw(); };
     int code = desktop::RunPlay(game.runtime(), options);
     game.Quit();
     return code;

@@ -1,0 +1,475 @@
+// The capture panel and the tuning editor as ImGui windows: each control calls one operation
+// of its component and shows the state that operation changes.
+#include "desktop/maker_panels.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <iterator>
+
+#include <imgui.h>
+
+#include "engine/game_object.h"
+#include "engine/render.h"
+#include "engine/runtime.h"
+#include "engine/widgets.h"
+#include "tools/creative_script.h"
+#include "tools/special_editor_script.h"
+
+namespace fw::desktop {
+namespace {
+
+// The editor names no line objects of its own; the factory floor names its conveyor belts so.
+constexpr std::string_view kBeltName = "Belt";
+constexpr float kMargin = 8.0f;
+constexpr float kBelowHud = 100.0f;  // the money bar stays in view while it is switched
+constexpr float kPanelWidth = 300.0f;
+constexpr float kCaptureHeight = 440.0f;
+constexpr float kBgAlpha = 0.88f;
+// Leave room for the longest label beside the field.
+constexpr float kCaptureItemWidth = 150.0f;
+constexpr float kEditorItemWidth = 170.0f;
+constexpr float kPickerWidth = 230.0f;
+constexpr const char* kColourTitles[] = {"Ground colour", "Line colour", "Sky colour"};
+constexpr size_t kSpawnBoxGroup = 10;
+constexpr size_t kTruckGroup = 11;
+
+template <class T>
+T* FindInScene(const Runtime& runtime) {
+    for (const GameObject* root : runtime.roots()) {
+        if (T* found = root->GetComponentInChildren<T>(true)) return found;
+    }
+    return nullptr;
+}
+
+template <class Fn>
+void ForEachObject(GameObject& object, Fn& fn) {
+    fn(object);
+    for (GameObject* child : object.children()) ForEachObject(*child, fn);
+}
+
+bool Shown(const GameObject* object) {
+    return object != nullptr && object->activeInHierarchy();
+}
+
+bool AnyShown(const std::vector<GameObject*>& objects) {
+    return std::any_of(objects.begin(), objects.end(),
+                       [](const GameObject* o) { return o != nullptr && o->activeSelf(); });
+}
+
+struct ElementToggle {
+    const char* label;
+    int element;
+    void (CreativeScript::*flip)();
+};
+
+constexpr ElementToggle kInterfaceToggles[] = {
+    {"Sound button", 0, &CreativeScript::ShowHideMute},
+    {"Income rate", 1, &CreativeScript::ShowHideIncome},
+    {"Money", 2, &CreativeScript::ShowHideMoney},
+    {"Station names", 3, &CreativeScript::ShowHideStationNames},
+    {"Reward buttons", 4, &CreativeScript::ShowHideRewardedBts},
+    {"Income reward", 5, &CreativeScript::ShowHideRewardIncome},
+    {"Speed reward", 6, &CreativeScript::ShowHideRewardSpeed},
+};
+
+constexpr ElementToggle kSceneryToggles[] = {
+    {"Ground", 7, &CreativeScript::ShowHideGround},
+    {"Coffee ground", 8, &CreativeScript::ShowHideCoffeeGround},
+    {"Cupcake ground", 9, &CreativeScript::ShowHideCupCakeGround},
+};
+
+void Tooltip(const char* text) {
+    if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", text);
+}
+
+}  // namespace
+
+MakerPanels::MakerPanels(Runtime& runtime, bool capturePanel)
+    : runtime_(runtime), capturePanel_(capturePanel) {}
+
+MakerPanels::~MakerPanels() = default;
+
+CreativeScript* MakerPanels::FindCapturePanel(const Runtime& runtime) {
+    return FindInScene<CreativeScript>(runtime);
+}
+
+GameObject* MakerPanels::EditorRoot(const SpecialEditorScript& editor) {
+    return editor.canv1 != nullptr ? editor.canv1->gameObject().parent() : nullptr;
+}
+
+void MakerPanels::Draw() {
+    if (capturePanel_) {
+        if (CreativeScript* capture = FindCapturePanel(runtime_)) {
+            DrawCapture(*capture);
+        } else {
+            ImGui::SetNextWindowPos(ImVec2(kMargin, kBelowHud), ImGuiCond_FirstUseEver);
+            ImGui::Begin(kCaptureTitle, nullptr, ImGuiWindowFlags_AlwaysAutoResize);
+            ImGui::TextUnformatted("This scene has no capture panel.");
+            ImGui::End();
+        }
+    }
+    // The editor registers itself once created, which saves a walk of the scene every frame;
+    // one that was never created has not taken its start pose and must not be used anyway.
+    // The gesture shows the root (when remote configuration allows it); the window follows.
+    SpecialEditorScript* editor = SpecialEditorScript::Instance;
+    GameObject* root = editor != nullptr ? EditorRoot(*editor) : nullptr;
+    if (root != nullptr && root->activeInHierarchy()) DrawEditor(*editor);
+}
+
+// --- controls ---
+
+void MakerPanels::Probe(const char* label) {
+    if (!itemProbe) return;
+    const ImVec2 min = ImGui::GetItemRectMin();
+    const ImVec2 max = ImGui::GetItemRectMax();
+    itemProbe(label, ItemRect{min.x, min.y, max.x, max.y});
+}
+
+bool MakerPanels::Button(const char* label) {
+    const bool pressed = ImGui::Button(label);
+    Probe(label);
+    return pressed;
+}
+
+bool MakerPanels::Toggle(const char* label, bool shown, bool enabled) {
+    ImGui::BeginDisabled(!enabled);
+    bool value = shown;
+    const bool clicked = ImGui::Checkbox(label, &value);
+    ImGui::EndDisabled();
+    Probe(label);
+    return clicked;
+}
+
+bool MakerPanels::Header(const char* label, bool openAtFirst) {
+    const bool open =
+        ImGui::CollapsingHeader(label, openAtFirst ? ImGuiTreeNodeFlags_DefaultOpen : 0);
+    Probe(label);
+    return open;
+}
+
+bool MakerPanels::Slider(const char* label, float& value, float min, float max,
+                         const char* format) {
+    const bool changed = ImGui::SliderFloat(label, &value, min, max, format);
+    Probe(label);
+    return changed;
+}
+
+// --- capture panel ---
+
+void MakerPanels::DrawCapture(CreativeScript& capture) {
+    const ImVec2 display = ImGui::GetIO().DisplaySize;
+    ImGui::SetNextWindowPos(ImVec2(kMargin, kBelowHud), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSize(
+        ImVec2(kPanelWidth, std::min(display.y - kBelowHud - kMargin, kCaptureHeight)),
+        ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowBgAlpha(kBgAlpha);
+    if (!ImGui::Begin(kCaptureTitle)) {
+        ImGui::End();
+        return;
+    }
+    ImGui::PushItemWidth(kCaptureItemWidth);
+    if (Header("Interface", true) && ImGui::BeginTable("##interface", 2)) {
+        for (const ElementToggle& t : kInterfaceToggles) {
+            ImGui::TableNextColumn();
+            GameObject* element = capture.elements[static_cast<size_t>(t.element)];
+            if (Toggle(t.label, Shown(element), element != nullptr)) (capture.*t.flip)();
+        }
+        ImGui::TableNextColumn();
+        if (Toggle("Buy signs", capture.upgradeButtonsShown())) capture.ShowHideUpgradeBts();
+        Tooltip("Every line, station and lane sign at once");
+        ImGui::EndTable();
+    }
+    if (Header("Scenery", true) && ImGui::BeginTable("##scenery", 2)) {
+        for (const ElementToggle& t : kSceneryToggles) {
+            ImGui::TableNextColumn();
+            GameObject* element = capture.elements[static_cast<size_t>(t.element)];
+            if (Toggle(t.label, Shown(element), element != nullptr)) (capture.*t.flip)();
+        }
+        // A group's own flag when it has one, else its members'.
+        ImGui::TableNextColumn();
+        GameObject* boxes = capture.elements[kSpawnBoxGroup];
+        if (Toggle("Spawn boxes", boxes ? Shown(boxes) : AnyShown(capture.spawnBoxList),
+                   boxes != nullptr || !capture.spawnBoxList.empty())) {
+            capture.ShowHideSpawnBox();
+        }
+        ImGui::TableNextColumn();
+        GameObject* trucks = capture.elements[kTruckGroup];
+        if (Toggle("Trucks", trucks ? Shown(trucks) : AnyShown(capture.truckList),
+                   trucks != nullptr || !capture.truckList.empty())) {
+            capture.ShowHideTrucks();
+        }
+        ImGui::EndTable();
+    }
+    if (Header("Boosts and money", true)) {
+        if (Button("Income boost")) capture.ActivateIncomeBoost();
+        ImGui::SameLine();
+        if (Button("Speed boost")) capture.ActivateSpeedBoost();
+        if (Button("+$100")) capture.AddMoney100();
+        Tooltip("The buy buttons catch up at the next refresh");
+        ImGui::SameLine();
+        if (Button("+$1,000")) capture.AddMoney1000();
+        ImGui::SameLine();
+        if (Button("+$10,000")) capture.AddMoney10000();
+        if (Button("Reset to $0")) capture.ResetMoney();
+        ImGui::SameLine();
+        if (Button("Refresh buy buttons")) capture.UpdateButtons();
+    }
+    if (Header("Tuning", false)) {
+        ImGui::DragFloat("Game speed", &speedFactor_, 0.05f, 0.0f, 20.0f, "%.2f");
+        Probe("Game speed");
+        ImGui::DragFloat("Income factor", &incomeFactor_, 0.05f, 0.0f, 100.0f, "%.2f");
+        Probe("Income factor");
+        ImGui::DragFloat("Price factor", &priceFactor_, 0.05f, 0.0f, 100.0f, "%.2f");
+        Probe("Price factor");
+        if (Button("Apply")) capture.SetGameParams(speedFactor_, incomeFactor_, priceFactor_);
+        Tooltip("A 0 counts as 1");
+    }
+    if (Header("Camera", false)) {
+        ImGui::DragFloat3("Offset", &rangeOffset_.x, 0.1f, 0.0f, 0.0f, "%.1f");
+        Probe("Offset");
+        if (Button("Move start corner")) capture.AddCamStart(rangeOffset_);
+        ImGui::SameLine();
+        if (Button("Move end corner")) capture.AddCamEnd(rangeOffset_);
+        ImGui::DragFloat3("Degrees", &turnBy_.x, 0.5f, 0.0f, 0.0f, "%.1f");
+        Probe("Degrees");
+        if (Button("Turn camera")) capture.AddCamRot(turnBy_);
+        Tooltip("Adds the angles to the camera's current ones");
+        Camera* camera = runtime_.mainCamera();
+        Color sky = camera != nullptr ? camera->backgroundColor : Color(0.0f);
+        ImGui::BeginDisabled(camera == nullptr);
+        if (ImGui::ColorEdit3("Sky", &sky.r)) capture.SetSkyBoxColor(sky);
+        Probe("Sky");
+        ImGui::EndDisabled();
+    }
+    ImGui::PopItemWidth();
+    ImGui::End();
+}
+
+// --- tuning editor ---
+
+int MakerPanels::OpenColourTab(const SpecialEditorScript& editor) const {
+    if (editor.colorCanv == nullptr) return colourTab_;
+    const GameObject& holder = editor.colorCanv->gameObject();
+    for (int i = 0; i < static_cast<int>(std::size(kColourTitles)); ++i) {
+        if (const GameObject* tab = holder.child(i); tab != nullptr && tab->activeSelf()) return i;
+    }
+    return -1;
+}
+
+void MakerPanels::DrawEditor(SpecialEditorScript& editor) {
+    if (&editor != editorSeen_) {
+        // Another scene's editor starts from its own start pose.
+        editorSeen_ = &editor;
+        pan_ = turn_ = glm::vec3(0.0f);
+        gameSpeed_ = 1.0f;
+        colourTab_ = -1;
+    }
+    // Pinned to the bottom right corner: its pages differ in height and it grows upwards.
+    const ImVec2 display = ImGui::GetIO().DisplaySize;
+    ImGui::SetNextWindowPos(ImVec2(display.x - kMargin, display.y - kMargin), ImGuiCond_Always,
+                            ImVec2(1.0f, 1.0f));
+    ImGui::SetNextWindowSizeConstraints(ImVec2(kPanelWidth, 0.0f), ImVec2(kPanelWidth, FLT_MAX));
+    ImGui::SetNextWindowBgAlpha(kBgAlpha);
+    bool open = true;
+    bool wipe = false;
+    if (ImGui::Begin(kEditorTitle, &open, ImGuiWindowFlags_AlwaysAutoResize)) {
+        ImGui::PushItemWidth(kEditorItemWidth);
+        if (const int tab = OpenColourTab(editor); tab >= 0) {
+            DrawColourTab(editor, tab);
+        } else {
+            // The pages are the scene's two canvases; the first shows while its own flag is on.
+            const bool firstPage = editor.canv1->gameObject().activeSelf();
+            for (int page = 0; page < 2; ++page) {
+                if (page == 1) ImGui::SameLine();
+                const bool current = (page == 0) == firstPage;
+                if (current) {
+                    ImGui::PushStyleColor(ImGuiCol_Button,
+                                          ImGui::GetStyleColorVec4(ImGuiCol_ButtonActive));
+                }
+                if (Button(page == 0 ? "Camera" : "Scene and money") && !current) {
+                    editor.PageChange();
+                }
+                if (current) ImGui::PopStyleColor();
+            }
+            ImGui::Separator();
+            if (firstPage) {
+                DrawEditorCamera(editor);
+            } else {
+                wipe = DrawEditorScene(editor);
+            }
+        }
+        ImGui::PopItemWidth();
+    }
+    ImGui::End();
+    if (wipe) {
+        // Reloads the scene at once: this editor and everything else found this frame are gone,
+        // so it is the last thing a frame of the panels does.
+        editor.ClearSavedData();
+        return;
+    }
+    if (!open) editor.ExitEditor();
+}
+
+void MakerPanels::DrawEditorCamera(SpecialEditorScript& editor) {
+    ImGui::TextDisabled("Pan range shift");
+    if (Slider("Pan X", pan_.x, -20.0f, 20.0f, "%.1f")) {
+        pan_.y = pan_.z = 0.0f;
+        editor.CamXChange(pan_.x);
+    }
+    if (Slider("Pan Y", pan_.y, -20.0f, 20.0f, "%.1f")) {
+        pan_.x = pan_.z = 0.0f;
+        editor.CamYChange(pan_.y);
+    }
+    if (Slider("Pan Z", pan_.z, -20.0f, 20.0f, "%.1f")) {
+        pan_.x = pan_.y = 0.0f;
+        editor.CamZChange(pan_.z);
+    }
+    ImGui::TextDisabled("Turn from the start angles");
+    if (Slider("Turn X", turn_.x, -180.0f, 180.0f, "%.0f deg")) {
+        turn_.y = turn_.z = 0.0f;
+        editor.CamRotX(turn_.x);
+    }
+    if (Slider("Turn Y", turn_.y, -180.0f, 180.0f, "%.0f deg")) {
+        turn_.x = turn_.z = 0.0f;
+        editor.CamRotY(turn_.y);
+    }
+    if (Slider("Turn Z", turn_.z, -180.0f, 180.0f, "%.0f deg")) {
+        turn_.x = turn_.y = 0.0f;
+        editor.CamRotZ(turn_.z);
+    }
+    ImGui::Separator();
+    Camera* camera = editor.main != nullptr ? editor.main : runtime_.mainCamera();
+    float fov = camera != nullptr ? camera->fieldOfView : SpecialEditorScript::kDefaultFov;
+    ImGui::BeginDisabled(camera == nullptr);
+    if (Slider("Field of view", fov, 10.0f, 120.0f, "%.0f deg")) editor.CamFovChange(fov);
+    ImGui::EndDisabled();
+    if (Slider("Game speed", gameSpeed_, 0.0f, 5.0f, "%.2f")) editor.GameSpeedChane(gameSpeed_);
+    ImGui::Separator();
+    if (Button("Ground colour")) {
+        editor.GroundColorTab();
+        colourTab_ = 0;
+    }
+    ImGui::SameLine();
+    if (Button("Line colour")) {
+        editor.LineColorTab();
+        colourTab_ = 1;
+    }
+    ImGui::SameLine();
+    if (Button("Sky colour")) {
+        editor.SkyBoxTab();
+        colourTab_ = 2;
+    }
+    ImGui::Separator();
+    if (Button("Reset to defaults")) {
+        editor.ResetToDefaults();
+        pan_ = turn_ = glm::vec3(0.0f);
+        gameSpeed_ = 1.0f;
+    }
+    Tooltip("Camera pose, range, field of view and game speed as at start");
+}
+
+bool MakerPanels::DrawEditorScene(SpecialEditorScript& editor) {
+    if (Toggle("Ground", editor.ground != nullptr && editor.ground->activeSelf(),
+               editor.ground != nullptr)) {
+        editor.ShowHideGround();
+    }
+    if (Toggle("Surroundings", editor.env != nullptr && editor.env->activeSelf(),
+               editor.env != nullptr)) {
+        editor.ShowHideEnv();
+    }
+    if (Toggle("Interface", editor.isUiOpen, !editor.uiElements.empty())) editor.HideUI();
+    ImGui::Separator();
+    if (Button("+$100,000")) editor.Add100000Money();
+    ImGui::SameLine();
+    if (Button("+$1,000,000,000")) editor.Add10000Money();
+    if (Button("Clear money")) editor.ClearMoney();
+    ImGui::Separator();
+    if (Button("Clear saved data...")) ImGui::OpenPopup(kWipeTitle);
+    bool wipe = false;
+    if (ImGui::BeginPopupModal(kWipeTitle, nullptr, ImGuiWindowFlags_AlwaysAutoResize)) {
+        ImGui::TextUnformatted("Deletes the progress of every factory and restarts this one.");
+        ImGui::TextUnformatted("This cannot be undone.");
+        if (Button("Clear everything")) {
+            wipe = true;
+            ImGui::CloseCurrentPopup();
+        }
+        ImGui::SameLine();
+        if (Button("Cancel")) ImGui::CloseCurrentPopup();
+        ImGui::EndPopup();
+    }
+    return wipe;
+}
+
+void MakerPanels::DrawColourTab(SpecialEditorScript& editor, int tab) {
+    ImGui::TextUnformatted(kColourTitles[tab]);
+    Color colour(1.0f);
+    const bool found = ReadColour(editor, tab, colour);
+    ImGui::BeginDisabled(!found);
+    ImGui::SetNextItemWidth(kPickerWidth);
+    if (ImGui::ColorPicker3("##colour", &colour.r,
+                            ImGuiColorEditFlags_NoSidePreview | ImGuiColorEditFlags_DisplayRGB)) {
+        WriteColour(editor, tab, colour);
+    }
+    Probe("Picker");
+    ImGui::EndDisabled();
+    if (!found) ImGui::TextDisabled("Nothing in this scene takes this colour.");
+    if (Button("Done")) {
+        editor.CloseColorTab();
+        colourTab_ = -1;
+    }
+}
+
+bool MakerPanels::ReadColour(const SpecialEditorScript& editor, int tab, Color& out) const {
+    const MeshRenderer* renderer = nullptr;
+    switch (tab) {
+        case 0:
+            if (editor.ground != nullptr) {
+                renderer = editor.ground->GetComponentInChildren<MeshRenderer>(true);
+            }
+            break;
+        case 1: {
+            auto find = [&](GameObject& o) {
+                if (renderer == nullptr && o.name == kBeltName) {
+                    renderer = o.GetComponent<MeshRenderer>();
+                }
+            };
+            for (GameObject* root : runtime_.roots()) {
+                if (renderer == nullptr) ForEachObject(*root, find);
+            }
+            break;
+        }
+        default: {
+            const Camera* camera = editor.main != nullptr ? editor.main : runtime_.mainCamera();
+            if (camera == nullptr) return false;
+            out = camera->backgroundColor;
+            return true;
+        }
+    }
+    if (renderer == nullptr || renderer->sharedMaterial == nullptr) return false;
+    out = renderer->sharedMaterial->color;
+    return true;
+}
+
+void MakerPanels::WriteColour(const SpecialEditorScript& editor, int tab, const Color& colour) {
+    if (tab == 2) {
+        Camera* camera = editor.main != nullptr ? editor.main : runtime_.mainCamera();
+        if (camera != nullptr) camera->backgroundColor = Color(colour.r, colour.g, colour.b, 1.0f);
+        return;
+    }
+    std::shared_ptr<Material>& tint = tab == 0 ? groundTint_ : lineTint_;
+    if (tint == nullptr) tint = std::make_shared<Material>(Material{kColourTitles[tab], colour});
+    tint->color = colour;
+    auto apply = [&](GameObject& o) {
+        if (tab == 1 && o.name != kBeltName) return;
+        if (MeshRenderer* r = o.GetComponent<MeshRenderer>(); r != nullptr) {
+            r->sharedMaterial = tint;
+        }
+    };
+    if (tab == 0) {
+        if (editor.ground != nullptr) ForEachObject(*editor.ground, apply);
+    } else {
+        for (GameObject* root : runtime_.roots()) ForEachObject(*root, apply);
+    }
+}
+
+}  // namespace fw::desktop
