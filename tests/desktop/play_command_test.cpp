@@ -1,0 +1,92 @@
+// The real program in a window without a display server: `fillworks play` draws the first
+// factory, and its last frame shows the floor and the money label.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Picture {
+    int w = 0, h = 0;
+    unsigned char* px = nullptr;
+    ~Picture() { stbi_image_free(px); }
+    const unsigned char* At(int x, int y) const {
+        return px + (static_cast<size_t>(y) * w + x) * 3;
+    }
+};
+
+// Share of pixels in the rectangle (fractions of the picture) that pass `test`.
+template <class Test>
+double Share(const Picture& p, double x0, double y0, double x1, double y1, Test test) {
+    int hits = 0, total = 0;
+    for (int y = static_cast<int>(y0 * p.h); y < static_cast<int>(y1 * p.h); ++y) {
+        for (int x = static_cast<int>(x0 * p.w); x < static_cast<int>(x1 * p.w); ++x) {
+            hits += test(p.At(x, y)) ? 1 : 0;
+            ++total;
+        }
+    }
+    return total > 0 ? static_cast<double>(hits) / total : 0.0;
+}
+
+TEST(PlayCommandTest, FirstFactoryScreenshotShowsFloorAndMoney) {
+    const fs::path program = fs::path(FW_TEST_BINARY_DIR) / "fillworks";
+    ASSERT_TRUE(fs::exists(program)) << program;
+    const fs::path dir =
+        fs::temp_directory_path() / ("fillworks-play-test-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    const fs::path shot = dir / "shot.png";
+    const std::string cmd = "SDL_VIDEODRIVER=offscreen '" + program.string() +
+                            "' play --frames 120 --data-dir '" + (dir / "data").string() +
+                            "' --screenshot '" + shot.string() + "' >'" + (dir / "log").string() +
+                            "' 2>&1";
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 1 || WEXITSTATUS(status) == 2) {
+        GTEST_SKIP() << "no GL context on this machine (exit " << WEXITSTATUS(status) << ")";
+    }
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+
+    Picture p;
+    int channels = 0;
+    p.px = stbi_load(shot.c_str(), &p.w, &p.h, &channels, 3);
+    ASSERT_NE(p.px, nullptr) << "no screenshot at " << shot;
+    EXPECT_EQ(p.w, 540);
+    EXPECT_EQ(p.h, 960);
+
+    // Not blank: the picture has both light and dark parts.
+    const double dark =
+        Share(p, 0, 0, 1, 1, [](const unsigned char* c) { return c[0] + c[1] + c[2] < 200; });
+    const double light =
+        Share(p, 0, 0, 1, 1, [](const unsigned char* c) { return c[0] + c[1] + c[2] > 500; });
+    EXPECT_GT(dark, 0.01);
+    EXPECT_GT(light, 0.05);
+
+    // The concrete floor fills much of the middle of the view.
+    const auto floorLike = [](const unsigned char* c) {
+        return std::abs(c[0] - 201) < 40 && std::abs(c[1] - 206) < 40 &&
+               std::abs(c[2] - 212) < 40 && c[2] >= c[0];
+    };
+    EXPECT_GT(Share(p, 0.1, 0.3, 0.9, 0.8, floorLike), 0.2);
+
+    // The money label at the top centre has white text on its dark bar.
+    const auto white = [](const unsigned char* c) {
+        return c[0] > 220 && c[1] > 220 && c[2] > 220;
+    };
+    EXPECT_GT(Share(p, 0.3, 0.01, 0.7, 0.1, white), 0.005);
+
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+}
+
+}  // namespace
