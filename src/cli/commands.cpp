@@ -37,6 +37,7 @@ struct PlayArgs {
     std::string screenshot;
     bool stats = false;
     bool capturePanel = false;
+    std::string shadows = "auto";
 };
 
 struct SimArgs {
@@ -104,6 +105,9 @@ int Play(const PlayArgs& args) {
     options.screenshot = args.screenshot;
     options.stats = args.stats;
     options.capturePanel = args.capturePanel;
+    options.shadows = args.shadows == "on"    ? desktop::PlayOptions::Shadows::On
+                      : args.shadows == "off" ? desktop::PlayOptions::Shadows::Off
+                                              : desktop::PlayOptions::Shadows::Auto;
     game.Start(args.scene);
     desktop::MakerPanels panels(game.runtime(), options.capturePanel);
     options.drawPanels = [&panels] { panels.Draw(); };
@@ -156,6 +160,10 @@ int Run(int argc, char** argv) {
     playCmd->add_option("--screenshot", play.screenshot, "Write a PNG of the last frame");
     playCmd->add_flag("--stats", play.stats, "Print frame-time percentiles at exit");
     playCmd->add_flag("--capture-panel", play.capturePanel, "Open the capture panel");
+    playCmd
+        ->add_option("--shadows", play.shadows,
+                     "Shadow pass: on, off, or auto (off on a software renderer)")
+        ->check(CLI::IsMember({"auto", "on", "off"}));
 
     SimArgs sim;
     CLI::App* simCmd = app.add_subcommand("sim", "Run the game headless at a fixed step");

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include <SDL.h>
 #include <backends/imgui_impl_opengl3.h>
@@ -236,8 +237,12 @@ int RunPlay(Runtime& runtime, const PlayOptions& options) {
         fmt::print(stderr, "play: OpenGL entry point {} is missing\n", missing);
         return 2;
     }
+    const std::string renderer = reinterpret_cast<const char*>(gl::GetString(GL_RENDERER));
     spdlog::info("play: {} on {}", reinterpret_cast<const char*>(gl::GetString(GL_VERSION)),
-                 reinterpret_cast<const char*>(gl::GetString(GL_RENDERER)));
+                 renderer);
+    const bool software = renderer.find("llvmpipe") != std::string::npos ||
+                          renderer.find("softpipe") != std::string::npos ||
+                          renderer.find("SwiftShader") != std::string::npos;
 
     FontAtlas font;
     if (!font.Load(FontAtlas::FindDefaultFont(), why)) {
@@ -249,7 +254,8 @@ int RunPlay(Runtime& runtime, const PlayOptions& options) {
         fmt::print(stderr, "play: shader: {}\n", why);
         return 2;
     }
-    frame->sceneRenderer.SetShadows(options.shadows);
+    frame->sceneRenderer.SetShadows(options.shadows == PlayOptions::Shadows::On ||
+                                    (options.shadows == PlayOptions::Shadows::Auto && !software));
     ImGuiLayer imgui;
     if (!imgui.Init(window)) spdlog::warn("play: ImGui could not start; panels are off");
 

@@ -21,7 +21,10 @@ struct PlayOptions {
     std::filesystem::path screenshot;  // PNG of the last frame
     bool stats = false;                // print the frame-time line at exit
     bool capturePanel = false;         // for the panel hook below, which opens the capture panel
-    bool shadows = true;  // the shadow pass; off saves most of a frame on a software rasteriser
+    // The shadow pass. Automatic: on for a graphics card, off on a software rasteriser, where
+    // it costs more than the rest of the frame.
+    enum class Shadows { Auto, On, Off };
+    Shadows shadows = Shadows::Auto;
     // Draws the makers' ImGui panels each frame, between ImGui::NewFrame and ImGui::Render.
     std::function<void()> drawPanels;
 };

@@ -367,15 +367,16 @@ void SceneRenderer::Draw(const SceneDrawList& list, const SceneView& view) {
 
     // Shadow pass: the casters' depth from the light, pushed back a little by their slope so lit
     // surfaces do not shadow themselves.
+    // Both passes draw opaque, depth-tested and culled; the interface leaves other state behind.
+    gl::Enable(GL_DEPTH_TEST);
+    gl::DepthFunc(GL_LEQUAL);
+    gl::DepthMask(GL_TRUE);
+    gl::Disable(GL_BLEND);
+    gl::Enable(GL_CULL_FACE);
     if (shadows_) {
         gl::BindFramebuffer(GL_FRAMEBUFFER, shadowTarget_);
         gl::Viewport(0, 0, kShadowMapSize, kShadowMapSize);
-        gl::Enable(GL_DEPTH_TEST);
-        gl::DepthFunc(GL_LEQUAL);
-        gl::DepthMask(GL_TRUE);
-        gl::Disable(GL_BLEND);
         gl::Clear(GL_DEPTH_BUFFER_BIT);
-        gl::Enable(GL_CULL_FACE);
         gl::FrontFace(GL_CCW);
         gl::CullFace(GL_BACK);
         gl::Enable(GL_POLYGON_OFFSET_FILL);
