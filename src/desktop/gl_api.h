@@ -23,7 +23,8 @@ namespace fw::desktop::gl {
     X(PolygonOffset) X(ReadBuffer) X(ReadPixels) X(ShaderSource)               \
     X(TexImage2D) X(TexParameteri) X(Uniform1f) X(Uniform1i)                   \
     X(Uniform2fv) X(Uniform3fv) X(Uniform4fv) X(UniformMatrix4fv)              \
-    X(UseProgram) X(VertexAttribDivisor) X(VertexAttribPointer) X(Viewport)
+    X(UseProgram) X(VertexAttribDivisor) X(VertexAttribPointer) X(Viewport)   \
+    X(FenceSync) X(ClientWaitSync) X(DeleteSync)
 // clang-format on
 
 #define FW_GL_DECLARE(name) extern decltype(&::gl##name) name;

@@ -313,6 +313,7 @@ int RunPlay(Runtime& runtime, const PlayOptions& options) {
         ImGui::End();
     };
 
+    GLsync inFlight = nullptr;
     while (running) {
         const Clock::time_point frameStart = Clock::now();
         widgets.Revalidate(runtime);
@@ -389,8 +390,17 @@ int RunPlay(Runtime& runtime, const PlayOptions& options) {
             running = false;
         }
         SDL_GL_SwapWindow(window.window());
+        // At most one frame in flight: without vsync (offscreen, or a driver that ignores it) a
+        // software rasteriser would otherwise queue frames, and their memory, without bound.
+        GLsync fence = gl::FenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+        if (inFlight != nullptr) {
+            gl::ClientWaitSync(inFlight, GL_SYNC_FLUSH_COMMANDS_BIT, 100'000'000);
+            gl::DeleteSync(inFlight);
+        }
+        inFlight = fence;
         stats->Add(std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count());
     }
+    if (inFlight != nullptr) gl::DeleteSync(inFlight);
     // Closed before the frame budget ran out: draw once more for the picture.
     if (!options.screenshot.empty() && !(options.frames > 0 && frames >= options.frames)) {
         const glm::ivec2 size = syncSize();
