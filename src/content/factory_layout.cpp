@@ -441,9 +441,128 @@ int OverlappingLine(const std::vector<LineLayout>& lines, size_t upTo, const Lin
     return -1;
 }
 
+constexpr int kMaxUpgradeLevel = 50;
+
+UpgradeLayout ReadUpgrade(const Node& n) {
+    n.Only({"text", "text2", "affects", "operation", "step", "maxLevel", "price"});
+    UpgradeLayout u;
+    u.text = n.Get("text").String();
+    u.text2 = n.Get("text2").String();
+    const Node affects = n.Get("affects");
+    const std::string a = affects.String();
+    if (a != "income" && a != "speed")
+        affects.Fail(fmt::format("must be \"income\" or \"speed\", not \"{}\"", a));
+    u.gameSpeed = a == "speed";
+    const Node op = n.Get("operation");
+    const std::string o = op.String();
+    if (o != "add" && o != "multiply")
+        op.Fail(fmt::format("must be \"add\" or \"multiply\", not \"{}\"", o));
+    u.multiply = o == "multiply";
+    u.step = n.Get("step").Float(0.0001, 100.0);
+    u.maxLevel = n.Get("maxLevel").Int(1, kMaxUpgradeLevel);
+    const Node price = n.Get("price");
+    price.Only({"start", "step"});
+    u.price.start = price.Get("start").Int(0, std::numeric_limits<int32_t>::max());
+    u.price.step = price.Get("step").Int(0, std::numeric_limits<int32_t>::max());
+    const int64_t top = static_cast<int64_t>(u.maxLevel) * u.maxLevel;
+    if (static_cast<int64_t>(u.price.start) + top * u.price.step >
+        std::numeric_limits<int32_t>::max())
+        price.Fail("grows past the largest price at the upgrade's top level");
+    return u;
+}
+
+// Fields, office, upgrade categories and the next factory: everything that sells progress
+// beyond the lines' own machines.
+void ReadProgress(const Node& root, const Node* lines, FactoryLayout& f) {
+    if (auto fields = root.Find("fields")) {
+        for (size_t i = 0; i < fields->Size(); ++i) {
+            const Node n = fields->At(i);
+            n.Only({"lineIdx", "price", "position"});
+            FieldLayout fl;
+            fl.lineIdx = n.Get("lineIdx").Int(0, 1000);
+            fl.price = n.Get("price").Int(1, std::numeric_limits<int32_t>::max());
+            fl.position = n.Get("position").Vec3();
+            const LineLayout* line = f.Line(fl.lineIdx);
+            if (line == nullptr)
+                n.Get("lineIdx").Fail(fmt::format("names no line of the file: {}", fl.lineIdx));
+            if (!line->hidden)
+                n.Get("lineIdx").Fail(
+                    fmt::format("line {} is not hidden, so there is nothing to sell", fl.lineIdx));
+            for (const FieldLayout& o : f.fields) {
+                if (o.lineIdx == fl.lineIdx)
+                    n.Get("lineIdx").Fail(fmt::format("line {} has two fields", fl.lineIdx));
+            }
+            f.fields.push_back(fl);
+        }
+    }
+    // A hidden line nobody can buy would never run.
+    if (lines != nullptr) {
+        for (size_t i = 0; i < f.lines.size(); ++i) {
+            const int idx = f.lines[i].lineIdx;
+            const bool sold =
+                std::any_of(f.fields.begin(), f.fields.end(),
+                            [idx](const FieldLayout& fl) { return fl.lineIdx == idx; });
+            if (f.lines[i].hidden && !sold && root.Has("fields"))
+                lines->At(i).Get("hidden").Fail("no field sells this line, so it never opens");
+        }
+    }
+
+    if (auto office = root.Find("office")) {
+        office->Only({"position", "pitch", "yaw", "departments"});
+        f.office.present = true;
+        f.office.position = office->Get("position").Vec3();
+        f.office.pitch = office->Float("pitch", f.office.pitch, 0.0, 90.0);
+        f.office.yaw = office->Float("yaw", f.office.yaw, -360.0, 360.0);
+        const Node deps = office->Get("departments");
+        for (size_t i = 0; i < deps.Size(); ++i) {
+            const Node n = deps.At(i);
+            n.Only({"name", "type", "price", "position"});
+            DepartmentLayout d;
+            d.name = n.Get("name").String();
+            d.type = n.Get("type").Int(1, 100);
+            d.price = n.Get("price").Int(1, std::numeric_limits<int32_t>::max());
+            d.position = n.Get("position").Vec3();
+            // The game controller's list holds type k at position k - 1.
+            if (d.type != static_cast<int>(i) + 1)
+                n.Get("type").Fail(
+                    fmt::format("must be {}: departments are listed by type from 1", i + 1));
+            f.office.departments.push_back(d);
+        }
+    }
+
+    if (auto upgrades = root.Find("upgrades")) {
+        for (size_t c = 0; c < upgrades->Size(); ++c) {
+            const Node n = upgrades->At(c);
+            n.Only({"title", "color", "upgrades"});
+            UpgradeCategoryLayout cat;
+            cat.title = n.Get("title").String();
+            cat.color = n.Get("color").Colour();
+            const Node list = n.Get("upgrades");
+            if (list.Size() == 0) list.Fail("must list at least one upgrade");
+            for (size_t u = 0; u < list.Size(); ++u)
+                cat.upgrades.push_back(ReadUpgrade(list.At(u)));
+            f.upgrades.push_back(std::move(cat));
+        }
+        const size_t want = f.office.departments.size() + 1;
+        if (f.upgrades.size() != want)
+            upgrades->Fail(fmt::format(
+                "must have {} categories: the factory's own and one per department", want));
+    } else if (!f.office.departments.empty()) {
+        root.Get("upgrades");  // departments open categories, so they are required
+    }
+
+    if (auto next = root.Find("nextFactory")) {
+        next->Only({"price", "position"});
+        f.nextFactory.present = true;
+        f.nextFactory.price = next->Get("price").Int(1, std::numeric_limits<int32_t>::max());
+        f.nextFactory.position = next->Get("position").Vec3();
+        if (f.buildIndex >= 4) next->Fail("the last factory has no next one to sell");
+    }
+}
+
 FactoryLayout ReadFactory(const Node& root, std::string file, int buildIndex) {
     root.Only({"buildIndex", "sceneIdx", "totalProductCount", "camera", "floor", "colors",
-               "machineColors", "lines"});
+               "machineColors", "lines", "fields", "office", "upgrades", "nextFactory"});
     FactoryLayout f;
     f.file = std::move(file);
     f.buildIndex = root.Get("buildIndex").Int(1, 4);
@@ -469,7 +588,10 @@ FactoryLayout ReadFactory(const Node& root, std::string file, int buildIndex) {
     }
 
     const Node lines = root.Get("lines");
-    if (lines.Size() == 0) return f;  // the shell of a factory still to be fitted out
+    if (lines.Size() == 0) {  // the shell of a factory still to be fitted out
+        ReadProgress(root, nullptr, f);
+        return f;
+    }
     const Node machineColors = root.Get("machineColors");
     machineColors.Only({"place", "fill", "cap", "close", "value", "final"});
     for (size_t i = 0; i < lines.Size(); ++i) {
@@ -522,6 +644,7 @@ FactoryLayout ReadFactory(const Node& root, std::string file, int buildIndex) {
                     .Fail("puts two stations on one spot, so they would share saved progress");
         }
     }
+    ReadProgress(root, &lines, f);
     return f;
 }
 

@@ -120,6 +120,52 @@ struct CameraLayout {
     Color background{0.55f, 0.74f, 0.86f, 1.0f};
 };
 
+// A floor field that sells a hidden line and shows it once bought.
+struct FieldLayout {
+    int lineIdx = 1;
+    int price = 0;
+    glm::vec3 position{0.0f};  // where its sign lies and the pointing hand stands
+};
+
+// A department of the office; `type` is its upgrade category (1..n).
+struct DepartmentLayout {
+    std::string name;
+    int type = 1;
+    int price = 0;
+    glm::vec3 position{0.0f};
+};
+
+struct OfficeLayout {
+    bool present = false;
+    glm::vec3 position{0.0f};  // the site the office glide ends at (camera position)
+    float pitch = 50.0f;
+    float yaw = 0.0f;
+    std::vector<DepartmentLayout> departments;
+};
+
+struct UpgradeLayout {
+    std::string text;
+    std::string text2;
+    bool gameSpeed = false;  // false: income
+    bool multiply = false;   // false: add
+    float step = 0.0f;
+    int maxLevel = 1;
+    PriceLayout price;
+};
+
+struct UpgradeCategoryLayout {
+    std::string title;
+    Color color{1.0f};
+    std::vector<UpgradeLayout> upgrades;
+};
+
+// The buy button of the next factory and the door back from it.
+struct NextFactoryLayout {
+    bool present = false;
+    int price = 0;
+    glm::vec3 position{0.0f};
+};
+
 struct FactoryLayout {
     std::string file;
     int buildIndex = 1;
@@ -132,6 +178,11 @@ struct FactoryLayout {
     Color beltColor{0.2f, 0.21f, 0.23f, 1.0f};
     Color frameColor{0.45f, 0.47f, 0.5f, 1.0f};
     std::vector<LineLayout> lines;
+    std::vector<FieldLayout> fields;
+    OfficeLayout office;
+    // Category 0 is the factory's own; category k belongs to the department of type k.
+    std::vector<UpgradeCategoryLayout> upgrades;
+    NextFactoryLayout nextFactory;
 
     const LineLayout* Line(int lineIdx) const;
 };

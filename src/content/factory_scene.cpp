@@ -8,6 +8,7 @@
 #include "camera/cam_scroll_script.h"
 #include "content/factory_builder.h"
 #include "content/hud_builder.h"
+#include "content/progress_builder.h"
 #include "content/scene_kit.h"
 #include "core/game_manager.h"
 #include "core/game_script.h"
@@ -51,9 +52,15 @@ void BuildFactoryScene(Runtime& rt, const FactoryLayout& layout) {
     UiBuilder builder(rt);
     HudOptions hud;
     hud.lineCount = layout.totalProductCount;
-    BuildHud(builder, ui, hud);
+    hud.upgradeRows = UpgradeRowCount(layout);
+    CamScrollScript* glide = &scroll;
+    hud.onOffice = [glide] { glide->GoToOffice(); };
+    GameObject& hudRoot = BuildHud(builder, ui, hud);
 
+    const SceneParts parts{&cam, &scroll, &game, &ui, &hudRoot, &floor};
+    BuildSceneControllers(rt, layout, parts);
     BuildProductionFloor(rt, layout);
+    BuildProgress(rt, layout, parts);
 }
 
 }  // namespace fw::content

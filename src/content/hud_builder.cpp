@@ -4,6 +4,9 @@
 
 #include <fmt/format.h>
 
+#include "progression/in_game_upgrade_system.h"
+#include "progression/income_upg_bt_script.h"
+
 namespace fw::content {
 namespace {
 
@@ -50,6 +53,36 @@ void AddBannerAnimation(GameObject& panel) {
     hide.keys = {{0.0f, 1.0f, 0, 0}, {0.99f, 1.0f, 0, 0}, {1.0f, 0.0f, 0, 0}};
     clip.tracks = {hide};
     anim.clips.push_back(std::move(clip));
+}
+
+// Row p of the upgrade panel, laid out as income_upg_bt_script.h lists it.
+void BuildUpgradeRow(UiBuilder& ui, GameObject& rows, int p) {
+    const float h = InGameUpgradeSystem::kRowHeight;
+    GameObject& row =
+        ui.Rect(rows, fmt::format("Row{}", p),
+                {{0.5f, 1.0f},
+                 {0, -InGameUpgradeSystem::kRowMargin - h * (static_cast<float>(p) + 0.5f)},
+                 {860, h - 20}});
+    row.AddComponent<Image>().color = Color(0.9f, 0.91f, 0.94f, 1.0f);
+    auto& script = row.AddComponent<IncomeUpgBtScript>();
+    script.idx = p;
+    script.icon = &ui.Panel(row, "Icon", {{0.0f, 0.5f}, {100, 0}, {150, 150}}, kOrange);
+    script.text0 =
+        &ui.Label(row, "Title", {{0.0f, 1.0f}, {380, -45}, {420, 60}}, "", 44, kDarkText);
+    script.text1 = &ui.Label(row, "Effect", {{0.0f, 0.5f}, {380, 0}, {420, 50}}, "", 34, kBlue);
+    ui.Panel(row, "BarBg", {{0.0f, 0.0f}, {380, 40}, {420, 26}}, kShade);
+    script.progress = &ui.Panel(row, "Bar", {{0.0f, 0.0f}, {380, 40}, {420, 26}}, kGreen);
+    script.progress->fillAmount = 0.0f;
+    IncomeUpgBtScript* rowScript = &script;
+    Button& buy = ui.ButtonBox(row, "Buy", {{1.0f, 0.5f}, {-130, 0}, {220, 140}}, kGreen,
+                               [rowScript] { rowScript->Click(); });
+    GameObject& price = ui.Rect(buy.gameObject(), "Price", {{0.5f, 0.5f}, {0, 0}, {220, 140}});
+    ui.Label(price, "Label", {{0.5f, 0.5f}, {0, 0}, {210, 120}}, "$", 44, kText);
+    GameObject& video = ui.Rect(buy.gameObject(), "Video", {{0.5f, 0.5f}, {0, 0}, {220, 140}});
+    video.AddComponent<Image>().color = kPurple;
+    ui.Label(video, "Label", {{0.5f, 0.5f}, {0, 0}, {210, 120}}, "AD", 48, kGold);
+    video.SetActive(false);
+    script.buyBt = &buy;
 }
 
 }  // namespace
@@ -142,9 +175,10 @@ GameObject& BuildHud(UiBuilder& ui, UIManager& m, const HudOptions& options) {
         badge.SetActive(false);
         return o;
     };
-    m.upgradeBt = &bottomButton("UpgradeBt", -320, kOrange, "Upgrades", [] {});
+    m.upgradeBt =
+        &bottomButton("UpgradeBt", -320, kOrange, "Upgrades", [mgr] { mgr->UpgBtClick(); });
     m.upgradeBt->SetActive(false);
-    m.officeButton = &bottomButton("OfficeBt", 0, kBlue, "Office", [] {});
+    m.officeButton = &bottomButton("OfficeBt", 0, kBlue, "Office", options.onOffice);
     m.officeButton->AddComponent<Animator>();
     m.officeButton->SetActive(false);
 
@@ -237,8 +271,9 @@ GameObject& BuildHud(UiBuilder& ui, UIManager& m, const HudOptions& options) {
     ui.Label(header.gameObject(), "Title", {{0.5f, 0.5f}, {0, 0}, {900, 120}}, "Upgrades", 60,
              kText);
     m.inGameUpgHeader = &header.gameObject();
-    m.inGameUpgContainer =
-        &ui.Rect(Card(upgradePanel), "Rows", {{0.5f, 0.5f}, {0, -40}, {880, 1100}});
+    GameObject& rows = ui.Rect(Card(upgradePanel), "Rows", {{0.5f, 0.5f}, {0, -40}, {880, 1100}});
+    m.inGameUpgContainer = &rows;
+    for (int p = 0; p < options.upgradeRows; ++p) BuildUpgradeRow(ui, rows, p);
     Button& closeUpg =
         ui.ButtonBox(Card(upgradePanel), "Close", {{1.0f, 1.0f}, {-60, -60}, {100, 100}}, kRed,
                      [mgr, &upgradePanel] {
@@ -247,6 +282,17 @@ GameObject& BuildHud(UiBuilder& ui, UIManager& m, const HudOptions& options) {
                      });
     ui.Label(closeUpg.gameObject(), "X", {{0.5f, 0.5f}, {0, 0}, {100, 100}}, "X", 56, kText);
     m.inGameCloseBt = &closeUpg.gameObject();
+
+    // --- drag joystick: drawn over everything but never catches the pointer ---
+    for (Image** marker : {&m.joystickStart, &m.joystickEnd}) {
+        const bool start = marker == &m.joystickStart;
+        Image& img = ui.Panel(root, start ? "JoystickStart" : "JoystickEnd",
+                              {{0.0f, 0.0f}, {0, 0}, start ? glm::vec2(180) : glm::vec2(90)},
+                              start ? kShade : kPanelLight);
+        img.raycastTarget = false;
+        img.SetEnabled(false);
+        *marker = &img;
+    }
 
     return root;
 }

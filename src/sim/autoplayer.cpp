@@ -4,12 +4,19 @@
 
 #include <fmt/format.h>
 
+#include "content/factory_layout.h"
 #include "core/game_manager.h"
 #include "core/game_script.h"
 #include "engine/game_object.h"
+#include "engine/runtime.h"
 #include "engine/widgets.h"
 #include "production/production_line_script.h"
 #include "production/production_station_script.h"
+#include "progression/department_script.h"
+#include "progression/factory_unlock_field_script.h"
+#include "progression/in_game_upgrade_system.h"
+#include "progression/new_factory_bt_script.h"
+#include "ui/ui_manager.h"
 
 namespace fw::sim {
 namespace {
@@ -44,6 +51,14 @@ const char* KindName(Purchase::Kind kind) {
             return "stationSpeed";
         case Purchase::Kind::SubMachine:
             return "subMachine";
+        case Purchase::Kind::Field:
+            return "lineField";
+        case Purchase::Kind::Department:
+            return "department";
+        case Purchase::Kind::Upgrade:
+            return "upgrade";
+        case Purchase::Kind::Factory:
+            return "factory";
     }
     return "?";
 }
@@ -79,6 +94,102 @@ void Autoplayer::Collect() {
             }
         }
     });
+    CollectProgress();
+}
+
+void Autoplayer::CollectProgress() {
+    using K = Purchase::Kind;
+    GameScript* gs = GameScript::Instance;
+    if (gs == nullptr) return;
+    for (FactoryUnlockFieldScript* f : gs->unlockFactroyScriptList) {
+        if (f != nullptr && !f->unlocked() && Showing(f->button)) {
+            Purchase p{K::Field};
+            p.field = f;
+            p.price = f->GetPrice();
+            offers_.push_back(p);
+        }
+    }
+    for (DepartmentScript* d : gs->departmentScriptList) {
+        if (d != nullptr && !d->isUnlocked && Showing(d->gameObject().child(0))) {
+            Purchase p{K::Department};
+            p.department = d;
+            p.price = d->GetPrice();
+            offers_.push_back(p);
+        }
+    }
+    // A category is open to the player once its button (upgrade button or building) shows.
+    if (InGameUpgradeSystem* system = InGameUpgradeSystem::Instance; system && system->setUp()) {
+        UIManager* ui = UIManager::Instance;
+        for (size_t c = 0; c < system->upgrades.size(); ++c) {
+            const bool open = c == 0 ? ui != nullptr && Showing(ui->upgradeBt)
+                                     : c <= gs->departmentScriptList.size() &&
+                                           gs->departmentScriptList[c - 1] != nullptr &&
+                                           gs->departmentScriptList[c - 1]->isUnlocked;
+            if (!open) continue;
+            const auto& datas = system->upgrades[c].upgradeDatas;
+            for (size_t u = 0; u < datas.size(); ++u) {
+                if (datas[u].level >= datas[u].maxLevel) continue;
+                Purchase p{K::Upgrade};
+                p.category = static_cast<int>(c);
+                p.lane = static_cast<int>(u);
+                p.price = datas[u].GetPrice();
+                offers_.push_back(p);
+            }
+        }
+    }
+    factoryButtons_.clear();
+    if (GameObject* progress = gs->runtime().Find("Progress"))
+        progress->GetComponentsInChildren(factoryButtons_);
+    for (NewFactoryBtScript* bt : factoryButtons_) {
+        if (!bt->isUnlocked() && Showing(&bt->gameObject())) {
+            Purchase p{K::Factory};
+            p.factory = bt;
+            p.price = bt->GetPrice();
+            offers_.push_back(p);
+        }
+    }
+}
+
+int Autoplayer::WatchOfferedVideos() {
+    UIManager* ui = UIManager::Instance;
+    if (ui == nullptr) return 0;
+    int started = 0;
+    for (size_t i = 0; i < ui->rwPopUps.size(); ++i) {
+        if (Showing(ui->rwPopUps[i])) {
+            ui->RewardBtClickPopUp(static_cast<int>(i));
+            ++started;
+        }
+    }
+    for (size_t i = 0; i < ui->rwButtons.size(); ++i) {
+        if (Showing(ui->rwButtons[i])) {
+            ui->RewardBtClick(static_cast<int>(i));
+            ++started;
+        }
+    }
+    return started;
+}
+
+bool Autoplayer::EnterBoughtFactory() {
+    GameScript* gs = GameScript::Instance;
+    if (gs == nullptr) return false;
+    factoryButtons_.clear();
+    if (GameObject* progress = gs->runtime().Find("Progress"))
+        progress->GetComponentsInChildren(factoryButtons_, true);
+    for (NewFactoryBtScript* bt : factoryButtons_) {
+        if (!bt->isUnlocked()) continue;
+        // A floor still to be fitted out earns nothing: the player stays where the money is.
+        try {
+            const int target = bt->targetScene;
+            if (content::LoadFactoryLayout(content::FactoryLayoutPath(target), target)
+                    .lines.empty())
+                continue;
+        } catch (const content::LayoutError&) {
+            continue;
+        }
+        bt->BtClick();
+        return true;
+    }
+    return false;
 }
 
 const std::vector<Purchase>& Autoplayer::Offers() {
@@ -93,6 +204,7 @@ bool Autoplayer::BuyCheapest(float coins, Purchase& bought) {
         if (static_cast<float>(p.price) <= coins && (best == nullptr || p.price < best->price))
             best = &p;
     }
+    anyAffordable_ = best != nullptr;
     GameManager* wallet = GameManager::Instance;
     if (best == nullptr || wallet == nullptr) return false;
     const float before = wallet->coinCount;
@@ -112,6 +224,26 @@ bool Autoplayer::BuyCheapest(float coins, Purchase& bought) {
             break;
         case K::SubMachine:
             best->station->SubButtonClick(best->lane);
+            break;
+        case K::Field:
+            best->field->UnlockFactory(true);
+            break;
+        case K::Department:
+            best->department->UnlockDepartmant(true);
+            break;
+        case K::Upgrade:
+            if (InGameUpgradeSystem* system = InGameUpgradeSystem::Instance) {
+                // Open the category, press the row, close the panel as its close button does.
+                system->ShowUpgradePanel(best->category);
+                system->UpgBtClick(best->lane, false);
+                if (UIManager* ui = UIManager::Instance) {
+                    if (ui->inGameUpgradePanel != nullptr) ui->inGameUpgradePanel->SetActive(false);
+                    ui->BlockPopup(false);
+                }
+            }
+            break;
+        case K::Factory:
+            best->factory->BtClick();
             break;
     }
     bought = *best;
@@ -135,6 +267,19 @@ std::string Autoplayer::Describe(const Purchase& p) {
         case K::SubMachine:
             return fmt::format("line {} {} head {} level {}", idx, p.station->stationName, p.lane,
                                p.station->subMachineList[static_cast<size_t>(p.lane)].level);
+        case K::Field:
+            return fmt::format("line field {}", p.field->factoryIdx);
+        case K::Department:
+            return fmt::format("department {}", p.department->departmentName);
+        case K::Upgrade: {
+            InGameUpgradeSystem* system = InGameUpgradeSystem::Instance;
+            if (system == nullptr) return "upgrade";
+            const auto& d = system->upgrades[static_cast<size_t>(p.category)]
+                                .upgradeDatas[static_cast<size_t>(p.lane)];
+            return fmt::format("upgrade {} {} level {}", p.category, d.upgText, d.level);
+        }
+        case K::Factory:
+            return fmt::format("factory {}", p.factory->targetScene);
     }
     return "?";
 }

@@ -1,5 +1,6 @@
-// The simulator's player: it looks at the purchase signs of the factory on screen and buys the
-// cheapest one it can afford, through the same operations the sign buttons call.
+// The simulator's player: it looks at the purchase signs of the factory on screen (machines, line
+// fields, departments, upgrade rows, the next factory) and buys the cheapest one it can afford,
+// through the same operations the sign buttons call.
 #pragma once
 
 #include <string>
@@ -9,6 +10,9 @@
 #include "engine/runtime.h"
 
 namespace fw {
+class DepartmentScript;
+class FactoryUnlockFieldScript;
+class NewFactoryBtScript;
 class ProductionLineScript;
 class ProductionStationScript;
 }  // namespace fw
@@ -16,12 +20,26 @@ class ProductionStationScript;
 namespace fw::sim {
 
 struct Purchase {
-    enum class Kind { Lane, LineSpeed, Station, StationSpeed, SubMachine };
+    enum class Kind {
+        Lane,
+        LineSpeed,
+        Station,
+        StationSpeed,
+        SubMachine,
+        Field,
+        Department,
+        Upgrade,
+        Factory
+    };
     Kind kind = Kind::Lane;
     ProductionLineScript* line = nullptr;
     ProductionStationScript* station = nullptr;
-    int lane = 0;
+    int lane = 0;  // SubMachine: the head; Upgrade: the row
     int price = 0;
+    FactoryUnlockFieldScript* field = nullptr;
+    DepartmentScript* department = nullptr;
+    int category = 0;  // Upgrade
+    NewFactoryBtScript* factory = nullptr;
 };
 
 const char* KindName(Purchase::Kind kind);
@@ -37,10 +55,19 @@ public:
     bool BuyCheapest(float coins, Purchase& bought);
     // "line 0 Bottler head 2 level 3": the purchase as a player would name it, after buying.
     static std::string Describe(const Purchase& p);
+    // The last BuyCheapest found something within the coins (bought or not).
+    bool anyAffordable() const { return anyAffordable_; }
+    // Watches every rewarded video on offer through its button's operation; the number started.
+    int WatchOfferedVideos();
+    // Goes into a bought factory whose floor has lines, through its button; true when it did.
+    bool EnterBoughtFactory();
 
 private:
     void Collect();
+    void CollectProgress();
     std::vector<Purchase> offers_;
+    std::vector<NewFactoryBtScript*> factoryButtons_;
+    bool anyAffordable_ = false;
 };
 
 // The levels of everything the player can buy in the running factory, by a stable name

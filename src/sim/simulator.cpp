@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <system_error>
 
 #include <fmt/format.h>
@@ -15,6 +16,7 @@
 #include "core/game_script.h"
 #include "engine/render.h"
 #include "production/production_line_script.h"
+#include "progression/new_factory_bt_script.h"
 #include "sim/autoplayer.h"
 #include "sim/game_session.h"
 
@@ -100,6 +102,7 @@ SimReport RunSimulation(const SimOptions& options) {
         PayoutCounter payouts;
         double gameTime = 0.0;
         double nextTick = 1.0;
+        std::optional<double> waitStart;
         for (long long f = 0; f < frames; ++f) {
             game.Step(options.step);
             GameScript* gs = GameScript::Instance;
@@ -111,12 +114,35 @@ SimReport RunSimulation(const SimOptions& options) {
                 payouts.Sample();
                 Purchase bought;
                 GameManager* wallet = GameManager::Instance;
-                if (options.autoplay && wallet != nullptr &&
-                    player.BuyCheapest(wallet->coinCount, bought)) {
-                    // To the millisecond: the float frame times leave a trail of digits.
-                    const double t = std::round(gameTime * 1000.0) / 1000.0;
-                    report.purchases.push_back(
-                        {t, KindName(bought.kind), Autoplayer::Describe(bought), bought.price});
+                // To the millisecond: the float frame times leave a trail of digits.
+                const double t = std::round(gameTime * 1000.0) / 1000.0;
+                if (options.autoplay && wallet != nullptr) {
+                    player.WatchOfferedVideos();
+                    const bool didBuy = player.BuyCheapest(wallet->coinCount, bought);
+                    if (player.anyAffordable()) {
+                        waitStart.reset();
+                    } else if (!waitStart) {
+                        waitStart = t;
+                    }
+                    if (waitStart && *waitStart < 3600.0) {
+                        const double wait = std::min(t, 3600.0) - *waitStart;
+                        report.milestones.longestWaitFirstHour =
+                            std::max(report.milestones.longestWaitFirstHour, wait);
+                    }
+                    if (didBuy) {
+                        report.purchases.push_back(
+                            {t, KindName(bought.kind), Autoplayer::Describe(bought), bought.price});
+                        Milestones& m = report.milestones;
+                        if (!m.firstPurchase) m.firstPurchase = t;
+                        using K = Purchase::Kind;
+                        if (bought.kind == K::Field) m.lineFields.push_back(t);
+                        if (bought.kind == K::Department) m.departments.push_back(t);
+                        if (bought.kind == K::Factory) {
+                            const int idx = bought.factory->targetScene - 2;
+                            if (idx >= 0 && idx < 3 && !m.factory[idx]) m.factory[idx] = t;
+                            player.EnterBoughtFactory();
+                        }
+                    }
                 }
             }
             if (options.progress && f % progressEvery == 0) DrawProgress(f, frames);
@@ -162,6 +188,17 @@ std::string ReportJson(const SimReport& r) {
                                 {"spent", r.spent},
                                 {"purchases", purchases},
                                 {"levels", levels}};
+    const Milestones& m = r.milestones;
+    auto orNull = [](const std::optional<double>& v) {
+        return v ? nlohmann::ordered_json(*v) : nlohmann::ordered_json(nullptr);
+    };
+    j["milestones"] = {{"firstPurchase", orNull(m.firstPurchase)},
+                       {"longestWaitFirstHour", m.longestWaitFirstHour},
+                       {"factory2", orNull(m.factory[0])},
+                       {"factory3", orNull(m.factory[1])},
+                       {"factory4", orNull(m.factory[2])},
+                       {"lineFields", m.lineFields},
+                       {"departments", m.departments}};
     return j.dump(2);
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,9 +22,19 @@ struct SimOptions {
 
 struct PurchaseRecord {
     double t = 0.0;
-    std::string kind;  // lane, lineSpeed, station, stationSpeed, subMachine
+    std::string kind;  // KindName of the purchase
     std::string what;
     int price = 0;
+};
+
+// Game seconds at which the player reached each step; absent ones were not reached.
+struct Milestones {
+    std::optional<double> firstPurchase;
+    // Longest stretch of the first hour in which nothing at all was affordable.
+    double longestWaitFirstHour = 0.0;
+    std::optional<double> factory[3];  // factories 2, 3 and 4 bought
+    std::vector<double> lineFields;
+    std::vector<double> departments;
 };
 
 struct SimReport {
@@ -39,6 +50,7 @@ struct SimReport {
     std::vector<PurchaseRecord> purchases;
     // Level of everything buyable in the factory at the end ("line0.lanes", ...).
     std::vector<std::pair<std::string, int>> levels;
+    Milestones milestones;
 };
 
 SimReport RunSimulation(const SimOptions& options);

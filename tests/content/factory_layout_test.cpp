@@ -65,7 +65,19 @@ const char* kGood = R"({
      ],
      "smasherZ": -10.0, "boxerZ": -11.2,
      "shipping": {"offset": [1.0, 0, -14.4], "boxes": 5}}
-  ]
+  ],
+  "fields": [{"lineIdx": 1, "price": 5000, "position": [7, 0, -6]}],
+  "office": {"position": [6, 13, -4], "departments": [
+    {"name": "Marketing", "type": 1, "price": 2500, "position": [1, 0, 6]}]},
+  "upgrades": [
+    {"title": "Factory", "color": "#ff9f1c", "upgrades": [
+      {"text": "Prices", "text2": "+10%", "affects": "income", "operation": "add", "step": 0.1,
+       "maxLevel": 10, "price": {"start": 400, "step": 300}}]},
+    {"title": "Marketing", "color": "#3d7bfd", "upgrades": [
+      {"text": "Ads", "text2": "+5% speed", "affects": "speed", "operation": "multiply",
+       "step": 0.05, "maxLevel": 5, "price": {"start": 3000, "step": 2000}}]}
+  ],
+  "nextFactory": {"price": 90000, "position": [-4, 0, 4]}
 })";
 
 Json Good() {
@@ -96,6 +108,14 @@ TEST(FactoryLayoutTest, SmallFactoryReadsIntoTheModel) {
     EXPECT_EQ(water.stations[2].closeParts, (std::vector<int>{3}));
     EXPECT_FLOAT_EQ(p.parts[0].color.a, 0x99 / 255.0f);
     EXPECT_EQ(water.stations[5].finalLevel, 3);
+    ASSERT_EQ(f.fields.size(), 1u);
+    EXPECT_EQ(f.fields[0].lineIdx, 1);
+    ASSERT_EQ(f.office.departments.size(), 1u);
+    EXPECT_EQ(f.office.departments[0].type, 1);
+    ASSERT_EQ(f.upgrades.size(), 2u);
+    EXPECT_TRUE(f.upgrades[1].upgrades[0].gameSpeed);
+    EXPECT_TRUE(f.upgrades[1].upgrades[0].multiply);
+    EXPECT_EQ(f.nextFactory.price, 90000);
 }
 
 TEST(FactoryLayoutTest, ShippedFactoriesLoad) {
@@ -209,6 +229,29 @@ const BrokenCase kBroken[] = {
      "for scene 1"},
     {"the top level is a list", [](Json& j) { j = Json::array(); }, "(top level)",
      "must be an object"},
+    {"a field sells a line that is not there", [](Json& j) { j["fields"][0]["lineIdx"] = 2; },
+     "fields[0].lineIdx", "names no line"},
+    {"a field sells an open line", [](Json& j) { j["fields"][0]["lineIdx"] = 0; },
+     "fields[0].lineIdx", "not hidden"},
+    {"a line has two fields", [](Json& j) { j["fields"].push_back(j["fields"][0]); },
+     "fields[1].lineIdx", "two fields"},
+    {"a hidden line has no field", [](Json& j) { j["fields"] = Json::array(); }, "lines[1].hidden",
+     "never opens"},
+    {"departments are out of type order",
+     [](Json& j) { j["office"]["departments"][0]["type"] = 2; }, "office.departments[0].type",
+     "must be 1"},
+    {"a department has no upgrade category", [](Json& j) { j["upgrades"].erase(1); }, "upgrades",
+     "one per department"},
+    {"departments without upgrades", [](Json& j) { j.erase("upgrades"); }, "upgrades",
+     "is missing"},
+    {"an upgrade affects something unknown",
+     [](Json& j) { j["upgrades"][0]["upgrades"][0]["affects"] = "luck"; },
+     "upgrades[0].upgrades[0].affects", "\"income\" or \"speed\""},
+    {"an upgrade price overflows at its top level",
+     [](Json& j) { j["upgrades"][0]["upgrades"][0]["price"]["step"] = 100000000; },
+     "upgrades[0].upgrades[0].price", "grows past"},
+    {"a category sells nothing", [](Json& j) { j["upgrades"][1]["upgrades"] = Json::array(); },
+     "upgrades[1].upgrades", "at least one"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, BrokenLayoutTest, ::testing::ValuesIn(kBroken));

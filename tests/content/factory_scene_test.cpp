@@ -1,6 +1,6 @@
 // The first factory as built from its layout: every object a component reads is where its
 // contract puts it, the signs' buttons run the purchases, a bought line produces and pays, hidden
-// lines start when shown, and the other scenes build without lines.
+// lines start when shown or bought, and the later factories run their own lines.
 #include "content/factory_scene.h"
 
 #include <cstdlib>
@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include "ads/ad_manager_script.h"
 #include "camera/cam_scroll_script.h"
+#include "camera/controller.h"
 #include "content/factory_builder.h"
 #include "content/scenes.h"
 #include "core/game_manager.h"
@@ -31,6 +33,17 @@
 #include "production/production_line_script.h"
 #include "production/production_station_script.h"
 #include "production/sub_machine_head_script.h"
+#include "progression/building_script.h"
+#include "progression/department_script.h"
+#include "progression/factory_change_script.h"
+#include "progression/factory_unlock_field_script.h"
+#include "progression/in_game_upgrade_system.h"
+#include "progression/income_upg_bt_script.h"
+#include "progression/new_factory_bt_script.h"
+#include "tools/creative_script.h"
+#include "tools/editor_script.h"
+#include "tools/special_editor_script.h"
+#include "tools/specical_editor_helper_script.h"
 #include "ui/ui_manager.h"
 
 namespace fw::content {
@@ -269,6 +282,137 @@ TEST_F(FactorySceneTest, HiddenLinesStartWhenShown) {
     EXPECT_TRUE(UIManager::Instance->productPanel->child(1)->activeSelf());
 }
 
+TEST_F(FactorySceneTest, ProgressPartsFindWhatTheirContractsRead) {
+    Open();
+    UIManager& ui = *UIManager::Instance;
+    // Drag input with markers that never catch the pointer.
+    ASSERT_NE(Controller::Instance, nullptr);
+    ASSERT_NE(ui.joystickStart, nullptr);
+    ASSERT_NE(ui.joystickEnd, nullptr);
+    EXPECT_FALSE(ui.joystickStart->raycastTarget);
+    EXPECT_FALSE(ui.joystickEnd->raycastTarget);
+    ASSERT_NE(AdManagerScript::Instance, nullptr);
+    EXPECT_FALSE(AdManagerScript::Instance->inert());
+
+    // One upgrade category per department after the factory's own, rows for the largest.
+    InGameUpgradeSystem* system = InGameUpgradeSystem::Instance;
+    ASSERT_NE(system, nullptr);
+    ASSERT_EQ(system->upgrades.size(), layout_.office.departments.size() + 1);
+    size_t largest = 0;
+    for (const auto& c : system->upgrades) largest = std::max(largest, c.upgradeDatas.size());
+    GameObject* rows = ui.inGameUpgContainer;
+    ASSERT_GE(rows->childCount(), static_cast<int>(largest));
+    for (int p = 0; p < rows->childCount(); ++p) {
+        auto* row = rows->child(p)->GetComponent<IncomeUpgBtScript>();
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->idx, p);
+        ASSERT_TRUE(row->icon && row->text0 && row->text1 && row->progress && row->buyBt);
+        GameObject& bt = row->buyBt->gameObject();
+        ASSERT_NE(bt.child(1), nullptr);
+        EXPECT_NE(LabelUnder(bt.child(0)), nullptr);
+    }
+    ASSERT_NE(ui.upgradeBt->child(2), nullptr);
+    ASSERT_NE(ui.officeButton->child(2), nullptr);
+
+    // Departments by type, each with its sign looks and a tappable building.
+    auto& departments = GameScript::Instance->departmentScriptList;
+    ASSERT_EQ(departments.size(), layout_.office.departments.size());
+    for (size_t k = 0; k < departments.size(); ++k) {
+        DepartmentScript* d = departments[k];
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->type, static_cast<int>(k) + 1);
+        GameObject* bt = d->gameObject().child(0)->child(0);
+        ASSERT_NE(ButtonOn(bt), nullptr);
+        ASSERT_NE(bt->child(2), nullptr);
+        EXPECT_NE(LabelUnder(d->gameObject().child(0)->child(2)), nullptr);
+        GameObject* building = d->gameObject().child(1);
+        EXPECT_NE(building->GetComponent<BuildingScript>(), nullptr);
+        ASSERT_NE(building->GetComponent<BoxCollider>(), nullptr);
+        EXPECT_FALSE(building->GetComponent<BoxCollider>()->isTrigger);
+        EXPECT_FALSE(building->activeSelf());
+    }
+    EXPECT_NE(departments[0]->gameObject().child(1)->child(1), nullptr);
+
+    // Fields open the hidden lines; their signs carry the price and a second button.
+    auto& fields = GameScript::Instance->unlockFactroyScriptList;
+    ASSERT_EQ(fields.size(), layout_.fields.size());
+    for (FactoryUnlockFieldScript* f : fields) {
+        EXPECT_EQ(f->factory, rt_->Find(LineRootName(f->factoryIdx)));
+        ASSERT_NE(ButtonOn(f->button->child(0)), nullptr);
+        EXPECT_NE(LabelUnder(f->button->child(0)->child(0)), nullptr);
+        EXPECT_NE(ButtonOn(f->button->child(1)), nullptr);
+        EXPECT_NE(f->tutorialHand, nullptr);
+    }
+
+    std::vector<NewFactoryBtScript*> next;
+    rt_->Find("Progress")->GetComponentsInChildren(next, true);
+    ASSERT_EQ(next.size(), 1u);
+    EXPECT_EQ(next[0]->targetScene, 2);
+    EXPECT_NE(LabelUnder(next[0]->gameObject().child(1)), nullptr);
+    ASSERT_EQ(next[0]->nextLevelButtons.size(), 1u);
+    EXPECT_EQ(next[0]->nextLevelButtons[0]->GetComponent<FactoryChangeScript>()->targetScene, 2);
+
+    // Maker tools: the capture panel waits inactive, the editor behind its tap area.
+    GameObject* creative = rt_->Find("CreativePanel");
+    ASSERT_NE(creative, nullptr);
+    EXPECT_FALSE(creative->activeSelf());
+    EXPECT_NE(creative->GetComponent<CreativeScript>(), nullptr);
+    ASSERT_NE(SpecialEditorScript::Instance, nullptr);
+    GameObject* tap = rt_->Find("EditorTapArea");
+    ASSERT_NE(tap, nullptr);
+    auto* helper = tap->GetComponent<SpecicalEditorHelperScript>();
+    ASSERT_NE(helper, nullptr);
+    EXPECT_EQ(helper->target, SpecialEditorScript::Instance->canv1->gameObject().parent());
+    EXPECT_FALSE(helper->target->activeSelf());
+    EXPECT_EQ(SpecialEditorScript::Instance->unstableSliders.size(), 2u);
+    ASSERT_NE(rt_->Find("Editor"), nullptr);
+    EXPECT_NE(rt_->Find("Editor")->GetComponent<EditorScript>(), nullptr);
+}
+
+TEST_F(FactorySceneTest, HudButtonsOpenUpgradesAndGlideToTheOffice) {
+    Open();
+    UIManager& ui = *UIManager::Instance;
+    ui.upgradeBt->SetActive(true);
+    Click(ButtonOn(ui.upgradeBt));
+    EXPECT_TRUE(ui.inGameUpgradePanel->activeSelf());
+    EXPECT_EQ(InGameUpgradeSystem::Instance->activeUpg, 0);
+    Click(ButtonOn(ui.inGameCloseBt));
+
+    auto* scroll = rt_->mainCamera()->gameObject().GetComponent<CamScrollScript>();
+    ASSERT_NE(scroll->factorySite, nullptr);
+    EXPECT_EQ(scroll->factorySite->position(), layout_.office.position);
+    ui.officeButton->SetActive(true);
+    Click(ButtonOn(ui.officeButton));
+    Run(3.0f);
+    const glm::vec3 at = rt_->mainCamera()->gameObject().transform.position();
+    EXPECT_LT(glm::distance(at, layout_.office.position), 0.5f);
+}
+
+TEST_F(FactorySceneTest, BuyingAFieldRevealsAndRunsItsLine) {
+    Open();
+    EXPECT_EQ(Line(1), nullptr);
+    GameManager::Instance->addCoin(1.0e7f);
+    GameScript::Instance->UpdateButtons();
+    Run(0.2f);
+    FactoryUnlockFieldScript* field = nullptr;
+    for (FactoryUnlockFieldScript* f : GameScript::Instance->unlockFactroyScriptList)
+        if (f->factoryIdx == 1) field = f;
+    ASSERT_NE(field, nullptr);
+    const float before = GameManager::Instance->coinCount;
+    Click(ButtonOn(field->button->child(0)));
+    EXPECT_TRUE(field->unlocked());
+    EXPECT_FLOAT_EQ(GameManager::Instance->coinCount,
+                    before - static_cast<float>(field->GetPrice()));
+    EXPECT_FALSE(field->button->activeSelf());
+    Run(0.2f);
+    ASSERT_NE(Line(1), nullptr);
+    ProductionStationScript* first = Line(1)->stationList[0];
+    Run(0.2f);
+    Click(first->unlockBt);
+    Run(25.0f);
+    EXPECT_GT(Line(1)->moneyEarningAnimators[0]->TriggerCount("show2"), 0);
+}
+
 TEST_F(FactorySceneTest, StartSceneOpensTheFirstFactory) {
     rt_->LoadScene(0);
     Run(0.1f);
@@ -276,15 +420,36 @@ TEST_F(FactorySceneTest, StartSceneOpensTheFirstFactory) {
     ASSERT_NE(Line(0), nullptr);
 }
 
-TEST_F(FactorySceneTest, LaterFactoriesBuildTheirShell) {
+TEST_F(FactorySceneTest, LaterFactoriesRunTheirOwnLinesWithWaysBackAndOn) {
     for (int buildIndex = 2; buildIndex <= 4; ++buildIndex) {
         SCOPED_TRACE(buildIndex);
         Open(buildIndex);
-        Run(1.0f);
+        Run(0.2f);
         ASSERT_NE(GameScript::Instance, nullptr);
         EXPECT_EQ(GameScript::Instance->sceneIdx, buildIndex - 1);
-        for (ProductionLineScript* l : GameScript::Instance->productionLines) EXPECT_EQ(l, nullptr);
-        EXPECT_NE(rt_->mainCamera(), nullptr);
+        const int first = 3 * (buildIndex - 1);
+        ASSERT_EQ(GameScript::Instance->productionLines.size(), static_cast<size_t>(first + 3));
+        // Only this factory's driving line runs from the start; the others wait for fields.
+        for (int i = 0; i < first + 3; ++i) EXPECT_EQ(Line(i) != nullptr, i == first) << i;
+        EXPECT_EQ(GameScript::Instance->unlockFactroyScriptList.size(), 2u);
+        EXPECT_EQ(GameScript::Instance->departmentScriptList.size(), 3u);
+
+        GameObject* back = rt_->Find("DoorBack");
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->GetComponent<FactoryChangeScript>()->targetScene, buildIndex - 1);
+        EXPECT_NE(back->GetComponent<BoxCollider>(), nullptr);
+        std::vector<NewFactoryBtScript*> next;
+        rt_->Find("Progress")->GetComponentsInChildren(next, true);
+        ASSERT_EQ(next.size(), buildIndex < 4 ? 1u : 0u);
+        if (!next.empty()) EXPECT_EQ(next[0]->targetScene, buildIndex + 1);
+
+        // The driving line earns once its first machine is bought.
+        GameManager::Instance->addCoin(1.0e7f);
+        GameScript::Instance->UpdateButtons();
+        Run(0.2f);
+        Click(Line(first)->stationList[0]->unlockBt);
+        Run(20.0f);
+        EXPECT_GT(Line(first)->moneyEarningAnimators[0]->TriggerCount("show2"), 0);
     }
 }
 

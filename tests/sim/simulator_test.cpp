@@ -94,6 +94,22 @@ TEST_F(SimulatorTest, JsonReportCarriesEveryField) {
     EXPECT_EQ(p["price"], 15);
     EXPECT_EQ(p["t"], 1.0);
     EXPECT_EQ(j["levels"]["line0.lanes"], 1);
+    // Steps not reached are null; the lists are empty, not absent.
+    const auto& m = j["milestones"];
+    EXPECT_TRUE(m["factory2"].is_null());
+    EXPECT_TRUE(m["firstPurchase"].is_null());
+    EXPECT_EQ(m["lineFields"], nlohmann::json::array());
+
+    r.milestones.firstPurchase = 1.0;
+    r.milestones.factory[0] = 2400.0;
+    r.milestones.departments = {300.0, 900.0};
+    r.milestones.longestWaitFirstHour = 42.0;
+    const auto k = nlohmann::json::parse(ReportJson(r))["milestones"];
+    EXPECT_EQ(k["firstPurchase"], 1.0);
+    EXPECT_EQ(k["factory2"], 2400.0);
+    EXPECT_TRUE(k["factory3"].is_null());
+    EXPECT_EQ(k["departments"], (nlohmann::json{300.0, 900.0}));
+    EXPECT_EQ(k["longestWaitFirstHour"], 42.0);
 }
 
 }  // namespace

@@ -1,0 +1,329 @@
+// Line fields, office departments, upgrade categories, the next factory's button and door, and
+// the scene's controllers (drag input, adverts, maker tools), each laid out as its component
+// reads it.
+#include "content/progress_builder.h"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+#include <glm/gtc/quaternion.hpp>
+
+#include "ads/ad_manager_script.h"
+#include "camera/cam_scroll_script.h"
+#include "camera/controller.h"
+#include "content/factory_builder.h"
+#include "content/scene_kit.h"
+#include "content/ui_builder.h"
+#include "core/game_script.h"
+#include "engine/physics.h"
+#include "progression/building_script.h"
+#include "progression/department_script.h"
+#include "progression/factory_change_script.h"
+#include "progression/factory_unlock_field_script.h"
+#include "progression/in_game_upgrade_system.h"
+#include "progression/new_factory_bt_script.h"
+#include "tools/creative_script.h"
+#include "tools/editor_script.h"
+#include "tools/special_editor_script.h"
+#include "tools/specical_editor_helper_script.h"
+#include "ui/ui_manager.h"
+
+namespace fw::content {
+namespace {
+
+using namespace palette;
+
+const Color kSignGreen{0.22f, 0.72f, 0.36f, 1.0f};
+const Color kSignGrey{0.45f, 0.47f, 0.52f, 1.0f};
+const Color kSignDark{0.1f, 0.12f, 0.17f, 0.88f};
+constexpr float kSignScale = 0.0072f;
+
+GameObject& Hand(Runtime& rt, MaterialCache& mats, GameObject& parent, glm::vec3 at) {
+    GameObject& hand = rt.CreateObject("Hand", &parent);
+    hand.transform.localPosition = at;
+    Shape(rt, hand, "Finger", PrimitiveMesh::Cube, {0.0f, 0.6f, 0.0f}, {0.18f, 0.7f, 0.18f},
+          mats.Get(kGold));
+    Shape(rt, hand, "Palm", PrimitiveMesh::Cube, {0.0f, 1.1f, 0.0f}, {0.45f, 0.4f, 0.25f},
+          mats.Get(kGold));
+    hand.SetActive(false);
+    return hand;
+}
+
+void BuildField(Runtime& rt, UiBuilder& ui, MaterialCache& mats, GameObject& parent,
+                const FieldLayout& f, const FactoryLayout& layout) {
+    const LineLayout* line = layout.Line(f.lineIdx);
+    GameObject& o = rt.CreateObject(fmt::format("Field{}", f.lineIdx), &parent);
+    o.transform.localPosition = f.position;
+    auto& field = o.AddComponent<FactoryUnlockFieldScript>();
+    field.factoryIdx = f.lineIdx;
+    field.factory = rt.Find(LineRootName(f.lineIdx));
+    field.unlockPrice = f.price;
+
+    // Child 0: the buy button with its price; child 1: the line's name, a second button.
+    const glm::vec2 size{300, 170};
+    GameObject& sign = WorldCanvas(rt, o, "Sign", {0.0f, 0.03f, 0.0f},
+                                   FloorSignRotation(layout.camera.yaw), size, kSignScale * 1.6f);
+    FactoryUnlockFieldScript* script = &field;
+    Button& buy = ui.ButtonBox(sign, "Buy", {{0.5f, 0.0f}, {0, 45}, {300, 90}}, kSignGreen,
+                               [script] { script->UnlockFactory(true); });
+    ui.Label(buy.gameObject(), "Price", {{0.5f, 0.5f}, {0, 0}, {290, 84}}, "$", 54, kText);
+    Button& name = ui.ButtonBox(sign, "Name", {{0.5f, 1.0f}, {0, -38}, {300, 76}}, kSignDark,
+                                [script] { script->UnlockFactory(true); });
+    ui.Label(name.gameObject(), "Label", {{0.5f, 0.5f}, {0, 0}, {290, 70}},
+             line != nullptr ? line->name : "New line", 40, kText);
+    field.button = &sign;
+    field.tutorialHand = &Hand(rt, mats, o, {0.0f, 0.0f, 1.2f});
+}
+
+void BuildDepartment(Runtime& rt, UiBuilder& ui, MaterialCache& mats, GameObject& parent,
+                     const DepartmentLayout& d, Color color, float yaw, GameScript& game) {
+    GameObject& o = rt.CreateObject(fmt::format("Department {}", d.name), &parent);
+    o.transform.localPosition = d.position;
+    auto& dep = o.AddComponent<DepartmentScript>();
+    dep.departmentName = d.name;
+    dep.unlockPrice = d.price;
+    dep.type = d.type;
+    dep.focusWhenBuyable = d.type == 1;
+
+    // Child 0: the sign (buy button with its two looks, name, price).
+    GameObject& sign = WorldCanvas(rt, o, "Sign", {0.0f, 0.03f, 0.0f}, FloorSignRotation(yaw),
+                                   {320, 240}, kSignScale * 1.6f);
+    DepartmentScript* script = &dep;
+    Button& buy = ui.ButtonBox(sign, "Buy", {{0.5f, 0.0f}, {0, 50}, {300, 90}}, kSignDark,
+                               [script] { script->UnlockDepartmant(true); });
+    ui.Rect(buy.gameObject(), "Face", {{0.5f, 0.5f}, {0, 0}, {300, 90}});
+    for (int look = 0; look < 2; ++look) {
+        Image& face =
+            ui.Panel(buy.gameObject(), look == 0 ? "Locked" : "Affordable",
+                     {{0.5f, 0.5f}, {0, 0}, {300, 90}}, look == 0 ? kSignGrey : kSignGreen);
+        ui.Label(face.gameObject(), "Label", {{0.5f, 0.5f}, {0, 0}, {290, 84}}, "BUY", 48, kText);
+        face.gameObject().SetActive(look == 0);
+    }
+    ui.Label(sign, "Name", {{0.5f, 1.0f}, {0, -40}, {320, 70}}, d.name, 44, kText);
+    ui.Label(sign, "Price", {{0.5f, 0.5f}, {0, 10}, {320, 60}}, "$", 44, kGold);
+
+    // Child 1: the building, shown once bought; its child 1 is the pointer of type 1.
+    GameObject& building = rt.CreateObject("Building", &o);
+    const glm::vec3 bodySize{3.2f, 2.0f, 2.6f};
+    Shape(rt, building, "Body", PrimitiveMesh::Cube, {0.0f, bodySize.y * 0.5f, 0.0f}, bodySize,
+          mats.Get(color));
+    GameObject& pointer = rt.CreateObject("Pointer", &building);
+    pointer.transform.localPosition = {0.0f, bodySize.y + 0.3f, 0.0f};
+    Shape(rt, pointer, "Tip", PrimitiveMesh::Cube, {0.0f, 0.3f, 0.0f}, {0.3f, 0.6f, 0.3f},
+          mats.Get(kGold));
+    pointer.SetActive(false);
+    auto& box = building.AddComponent<BoxCollider>();
+    box.center = {0.0f, bodySize.y * 0.5f, 0.0f};
+    box.size = bodySize;
+    building.AddComponent<BuildingScript>();
+    building.SetActive(false);
+
+    GameObject& badge =
+        Shape(rt, o, "Notification", PrimitiveMesh::Sphere,
+              {bodySize.x * 0.5f, bodySize.y + 0.4f, 0.0f}, glm::vec3(0.45f), mats.Get(kRed));
+    badge.SetActive(false);
+    dep.notification = &badge;
+    dep.hand = &Hand(rt, mats, o, {0.0f, 0.0f, -1.4f});
+
+    auto& list = game.departmentScriptList;
+    list.resize(std::max<size_t>(list.size(), static_cast<size_t>(d.type)), nullptr);
+    list[static_cast<size_t>(d.type - 1)] = &dep;
+}
+
+// A tappable way into factory `target`.
+GameObject& Door(Runtime& rt, MaterialCache& mats, GameObject& parent, std::string name,
+                 glm::vec3 at, int target, bool back) {
+    GameObject& door = rt.CreateObject(std::move(name), &parent);
+    door.transform.localPosition = at;
+    const glm::vec3 size{2.4f, 3.0f, 0.4f};
+    Shape(rt, door, "Frame", PrimitiveMesh::Cube, {0.0f, size.y * 0.5f, 0.0f}, size,
+          mats.Get(back ? kBlue : kGreen));
+    auto& box = door.AddComponent<BoxCollider>();
+    box.center = {0.0f, size.y * 0.5f, 0.0f};
+    box.size = size;
+    auto& change = door.AddComponent<FactoryChangeScript>();
+    change.targetScene = target;
+    change.goPrevScene = back;
+    return door;
+}
+
+void BuildNextFactory(Runtime& rt, UiBuilder& ui, MaterialCache& mats, GameObject& parent,
+                      const FactoryLayout& layout) {
+    const NextFactoryLayout& n = layout.nextFactory;
+    GameObject& site = rt.CreateObject("NextFactory", &parent);
+    site.transform.localPosition = n.position;
+    GameObject& sign =
+        WorldCanvas(rt, site, "Sign", {0.0f, 0.03f, 0.0f}, FloorSignRotation(layout.camera.yaw),
+                    {340, 200}, kSignScale * 1.6f);
+    // The component sits on the button itself; child 1 carries the price.
+    Button& buy = ui.ButtonBox(sign, "Buy", {{0.5f, 0.5f}, {0, 0}, {340, 200}}, kSignDark, {});
+    auto& script = buy.gameObject().AddComponent<NewFactoryBtScript>();
+    script.targetScene = layout.buildIndex + 1;
+    script.unlockPrice = static_cast<float>(n.price);
+    NewFactoryBtScript* bt = &script;
+    buy.onClick = [bt] { bt->BtClick(); };
+    ui.Label(buy.gameObject(), "Title", {{0.5f, 1.0f}, {0, -50}, {330, 80}}, "NEW FACTORY", 44,
+             kText);
+    GameObject& price = ui.Rect(buy.gameObject(), "PriceFace", {{0.5f, 0.0f}, {0, 55}, {330, 90}});
+    ui.Label(price, "Price", {{0.5f, 0.5f}, {0, 0}, {330, 90}}, "$", 56, kGold);
+    script.nextLevelButtons.push_back(
+        &Door(rt, mats, site, "DoorNext", {0.0f, 0.0f, 2.0f}, layout.buildIndex + 1, false));
+}
+
+void BuildMakerTools(Runtime& rt, UiBuilder& ui, const SceneParts& parts) {
+    UIManager& m = *parts.ui;
+    GameObject& creativeObject = rt.CreateObject("CreativePanel");
+    auto& creative = creativeObject.AddComponent<CreativeScript>();
+    creative.elements[0] = m.btSound;
+    creative.elements[1] = m.incomeRateText != nullptr ? &m.incomeRateText->gameObject() : nullptr;
+    creative.elements[2] = m.coinText1 != nullptr ? m.coinText1->gameObject().parent() : nullptr;
+    creative.elements[7] = parts.floor;
+    creativeObject.SetActive(false);
+
+    // The tuning editor: a screen panel root with its two pages and the colour tabs.
+    GameObject& root = ui.Canvas("SpecialEditor");
+    GameObject& panel = ui.Stretch(root, "Panel");
+    panel.AddComponent<Image>().color = kShade;
+    GameObject& page1 = ui.Stretch(panel, "Page1");
+    GameObject& page2 = ui.Stretch(panel, "Page2");
+    page2.SetActive(false);
+    GameObject& colors = ui.Stretch(panel, "ColorTabs");
+    for (const char* tab : {"Ground", "Lines", "Sky"}) ui.Stretch(colors, tab).SetActive(false);
+    auto& editor = root.AddComponent<SpecialEditorScript>();
+    editor.main = parts.camera->GetComponent<Camera>();
+    editor.canv1 = &page1.AddComponent<Canvas>();
+    editor.canv2 = &page2.AddComponent<Canvas>();
+    editor.colorCanv = &colors.AddComponent<Canvas>();
+    editor.ground = parts.floor;
+    editor.uiElements = {parts.hud};
+    const char* axes[6] = {"PosX", "PosY", "PosZ", "RotX", "RotY", "RotZ"};
+    SpecialEditorScript* ed = &editor;
+    for (int i = 0; i < 6; ++i) {
+        GameObject& holder =
+            ui.Rect(page1, axes[i], {{0.5f, 1.0f}, {0, -200.0f - 120.0f * i}, {800, 90}});
+        auto& slider = holder.AddComponent<Slider>();
+        slider.value = 0.5f;
+        slider.onValueChanged = [ed, i](float v) {
+            switch (i) {
+                case 0:
+                    ed->CamXChange(v);
+                    break;
+                case 1:
+                    ed->CamYChange(v);
+                    break;
+                case 2:
+                    ed->CamZChange(v);
+                    break;
+                case 3:
+                    ed->CamRotX(v);
+                    break;
+                case 4:
+                    ed->CamRotY(v);
+                    break;
+                default:
+                    ed->CamRotZ(v);
+                    break;
+            }
+        };
+        editor.camRotPos.push_back(&holder);
+    }
+    GameObject& fov = ui.Rect(page2, "Fov", {{0.5f, 1.0f}, {0, -200}, {800, 90}});
+    auto& fovSlider = fov.AddComponent<Slider>();
+    fovSlider.minValue = 30.0f;
+    fovSlider.maxValue = 90.0f;
+    fovSlider.value = SpecialEditorScript::kDefaultFov;
+    fovSlider.onValueChanged = [ed](float v) { ed->CamFovChange(v); };
+    GameObject& speed = ui.Rect(page2, "GameSpeed", {{0.5f, 1.0f}, {0, -320}, {800, 90}});
+    auto& speedSlider = speed.AddComponent<Slider>();
+    speedSlider.minValue = 0.5f;
+    speedSlider.maxValue = 5.0f;
+    speedSlider.value = 1.0f;
+    speedSlider.onValueChanged = [ed](float v) { ed->GameSpeedChane(v); };
+    editor.unstableSliders = {&fovSlider, &speedSlider};
+    Button& exit = ui.ButtonBox(page1, "Exit", {{0.5f, 0.0f}, {0, 200}, {400, 120}}, kRed,
+                                [ed] { ed->ExitEditor(); });
+    ui.Label(exit.gameObject(), "Label", {{0.5f, 0.5f}, {0, 0}, {400, 120}}, "Exit", 48, kText);
+    panel.SetActive(false);
+
+    // Ten quick taps on an invisible corner of the HUD open it.
+    Button& tap = ui.ButtonBox(*parts.hud, "EditorTapArea", {{0.0f, 1.0f}, {60, -60}, {120, 120}},
+                               Color(1.0f, 1.0f, 1.0f, 0.0f), {});
+    auto& helper = tap.gameObject().AddComponent<SpecicalEditorHelperScript>();
+    helper.target = &panel;
+    SpecicalEditorHelperScript* h = &helper;
+    tap.onClick = [h] { h->Click(); };
+
+    rt.CreateObject("Editor").AddComponent<EditorScript>();
+}
+
+}  // namespace
+
+int UpgradeRowCount(const FactoryLayout& layout) {
+    size_t rows = 0;
+    for (const UpgradeCategoryLayout& c : layout.upgrades) rows = std::max(rows, c.upgrades.size());
+    return static_cast<int>(rows);
+}
+
+void BuildSceneControllers(Runtime& rt, const FactoryLayout& layout, const SceneParts& parts) {
+    rt.CreateObject("Controller").AddComponent<Controller>();
+    rt.CreateObject("AdManager").AddComponent<AdManagerScript>();
+    if (layout.upgrades.empty()) return;
+    auto& system = rt.CreateObject("InGameUpgradeSystem").AddComponent<InGameUpgradeSystem>();
+    for (const UpgradeCategoryLayout& c : layout.upgrades) {
+        InGameUpgradeSystem::UpgradeCategory cat;
+        cat.title = c.title;
+        cat.color = c.color;
+        for (const UpgradeLayout& u : c.upgrades) {
+            InGameUpgradeSystem::UpgradeData d;
+            d.upgradeAffects = u.gameSpeed ? InGameUpgradeSystem::UpgradeAffects::GameSpeed
+                                           : InGameUpgradeSystem::UpgradeAffects::Income;
+            d.upgradeOperation = u.multiply ? InGameUpgradeSystem::UpgradeOperation::Multiply
+                                            : InGameUpgradeSystem::UpgradeOperation::Add;
+            d.upgText = u.text;
+            d.upgText2 = u.text2;
+            d.icon = u.gameSpeed ? "speed" : "income";
+            d.affectingStep = u.step;
+            d.maxLevel = u.maxLevel;
+            d.priceStart = static_cast<float>(u.price.start);
+            d.stepPrice = static_cast<float>(u.price.step);
+            cat.upgradeDatas.push_back(std::move(d));
+        }
+        system.upgrades.push_back(std::move(cat));
+    }
+    (void)parts;
+}
+
+void BuildProgress(Runtime& rt, const FactoryLayout& layout, const SceneParts& parts) {
+    MaterialCache mats;
+    UiBuilder ui(rt);
+    GameObject& root = rt.CreateObject("Progress");
+    for (const FieldLayout& f : layout.fields) BuildField(rt, ui, mats, root, f, layout);
+
+    if (layout.office.present) {
+        const OfficeLayout& office = layout.office;
+        // The glide ends at the site's pose, looking down on the departments.
+        GameObject& site = rt.CreateObject("OfficeSite", &root);
+        site.transform.localPosition = office.position;
+        site.transform.localRotation =
+            glm::angleAxis(glm::radians(office.yaw), glm::vec3(0, 1, 0)) *
+            glm::angleAxis(glm::radians(office.pitch), glm::vec3(1, 0, 0));
+        parts.scroll->factorySite = &site.transform;
+        GameObject& departments = rt.CreateObject("Office", &root);
+        for (size_t i = 0; i < office.departments.size(); ++i) {
+            const DepartmentLayout& d = office.departments[i];
+            const Color color = static_cast<size_t>(d.type) < layout.upgrades.size()
+                                    ? layout.upgrades[static_cast<size_t>(d.type)].color
+                                    : kBlue;
+            BuildDepartment(rt, ui, mats, departments, d, color, office.yaw, *parts.game);
+        }
+    }
+    if (layout.nextFactory.present) BuildNextFactory(rt, ui, mats, root, layout);
+    if (layout.buildIndex > 1) {
+        // The way back stands next to the camera's first view.
+        const glm::vec3 at{layout.camera.p0.x, 0.0f, layout.camera.p0.z + 12.0f};
+        Door(rt, mats, root, "DoorBack", at, layout.buildIndex - 1, true);
+    }
+    BuildMakerTools(rt, ui, parts);
+}
+
+}  // namespace fw::content
