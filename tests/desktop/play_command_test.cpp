@@ -46,10 +46,12 @@ TEST(PlayCommandTest, FirstFactoryScreenshotShowsFloorAndMoney) {
         fs::temp_directory_path() / ("fillworks-play-test-" + std::to_string(getpid()));
     fs::create_directories(dir);
     const fs::path shot = dir / "shot.png";
-    const std::string cmd = "SDL_VIDEODRIVER=offscreen '" + program.string() +
-                            "' play --frames 120 --data-dir '" + (dir / "data").string() +
-                            "' --screenshot '" + shot.string() + "' >'" + (dir / "log").string() +
-                            "' 2>&1";
+    // Mesa's driver leaves allocations behind at exit, which a sanitised build would report as
+    // a failure of the program itself.
+    const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen '" +
+                            program.string() + "' play --frames 120 --data-dir '" +
+                            (dir / "data").string() + "' --screenshot '" + shot.string() + "' >'" +
+                            (dir / "log").string() + "' 2>&1";
     const int status = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     if (WEXITSTATUS(status) == 1 || WEXITSTATUS(status) == 2) {
