@@ -45,6 +45,7 @@ struct SimArgs {
     double step = 1.0 / 60.0;
     long long seed = 1;
     bool autoplay = false;
+    std::string input;
     std::string dataDir;
     std::string remoteConfig = kDefaultRemote;
     bool json = false;
@@ -130,6 +131,14 @@ int Sim(const SimArgs& args) {
     options.step = static_cast<float>(args.step);
     options.seed = static_cast<std::uint32_t>(args.seed);
     options.autoplay = args.autoplay;
+    if (!args.input.empty()) {
+        std::string error;
+        if (!InputScript::Load(args.input, options.input, error)) {
+            std::fprintf(stderr, "fillworks: sim --input %s: %s\n", args.input.c_str(),
+                         error.c_str());
+            return 2;
+        }
+    }
     options.dataDir = args.dataDir;
     options.remoteConfig = args.remoteConfig;
     options.progress = args.seconds > 5.0 && isatty(STDERR_FILENO);
@@ -177,6 +186,7 @@ int Run(int argc, char** argv) {
                      "Buy the cheapest affordable purchase each game second");
     simCmd->add_option("--data-dir", sim.dataDir, "Use and keep the save in this folder");
     simCmd->add_option("--remote-config", sim.remoteConfig, "Remote tuning values (JSON)");
+    simCmd->add_option("--input", sim.input, "Input script: timed touches, pointer and keys");
     simCmd->add_flag("--json", sim.json, "Print the report as JSON");
 
     try {

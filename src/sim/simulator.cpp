@@ -103,7 +103,9 @@ SimReport RunSimulation(const SimOptions& options) {
         double gameTime = 0.0;
         double nextTick = 1.0;
         std::optional<double> waitStart;
+        InputScript input = options.input;
         for (long long f = 0; f < frames; ++f) {
+            input.Apply(game.runtime().time().frameCount, game.runtime().input());
             game.Step(options.step);
             GameScript* gs = GameScript::Instance;
             gameTime += static_cast<double>(game.runtime().time().deltaTime) *

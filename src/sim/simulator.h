@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/input_script.h"
+
 namespace fw::sim {
 
 struct SimOptions {
@@ -18,6 +20,8 @@ struct SimOptions {
     std::filesystem::path dataDir;  // empty: a fresh temporary folder, removed afterwards
     std::filesystem::path remoteConfig;
     bool progress = false;  // draw a progress bar on stderr
+    // Scripted touches, pointer and keys fed frame by frame (see engine/input_script.h).
+    InputScript input;
 };
 
 struct PurchaseRecord {

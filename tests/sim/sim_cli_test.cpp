@@ -61,8 +61,8 @@ TEST_P(BadArgumentsTest, ExitWithTwoAndSayWhy) {
 INSTANTIATE_TEST_SUITE_P(Cases, BadArgumentsTest,
                          ::testing::Values("", "sim --seconds -1", "sim --seconds", "sim --step 2",
                                            "sim --step 0", "sim --seed abc", "sim --seed -4",
-                                           "sim --autoplay=maybe", "sim --frobnicate",
-                                           "sim extra"));
+                                           "sim --autoplay=maybe", "sim --frobnicate", "sim extra",
+                                           "sim --input /nonexistent/input.txt"));
 
 TEST(SimCliTest, ShortRunPrintsTheReport) {
     const Outcome o = RunProgram("sim --seconds 2 --autoplay --json");
