@@ -152,12 +152,15 @@ GameObject& BuildHud(UiBuilder& ui, UIManager& m, const HudOptions& options) {
     GameObject& products = ui.Rect(root, "ProductPanel", {{1.0f, 0.5f}, {-90, 200}, {140, 600}});
     m.productPanel = &products;
     for (int i = 0; i < options.lineCount; ++i) {
-        Button& b =
-            ui.ButtonBox(products, fmt::format("Product{}", i),
-                         {{0.5f, 1.0f}, {0, -70.0f - 150.0f * static_cast<float>(i)}, {120, 120}},
-                         kPanel, [mgr, i] { mgr->ProductBtClick(i); });
+        // Child i belongs to line i; each factory owns three consecutive line numbers, so its
+        // shortcuts take the three places of the panel.
+        const int place = i % 3;
+        Button& b = ui.ButtonBox(
+            products, fmt::format("Product{}", i),
+            {{0.5f, 1.0f}, {0, -70.0f - 150.0f * static_cast<float>(place)}, {120, 120}}, kPanel,
+            [mgr, i] { mgr->ProductBtClick(i); });
         ui.Label(b.gameObject(), "Label", {{0.5f, 0.5f}, {0, 0}, {120, 120}},
-                 fmt::format("{}", i + 1), 56, kText);
+                 fmt::format("{}", place + 1), 56, kText);
         b.gameObject().SetActive(false);
     }
 
