@@ -103,9 +103,9 @@ MeshData MakePrimitive(PrimitiveMesh kind, Detail detail) {
         case PrimitiveMesh::Cube:
             return Cube();
         case PrimitiveMesh::Cylinder:
-            return Cylinder(fine ? 24 : 12);
+            return Cylinder(fine ? 24 : 8);
         case PrimitiveMesh::Sphere:
-            return fine ? Sphere(24, 14) : Sphere(12, 6);
+            return fine ? Sphere(24, 14) : Sphere(8, 6);
         case PrimitiveMesh::Quad:
             return Quad();
     }
