@@ -217,7 +217,13 @@ void InstanceSorter::Sort(const SceneDrawList& list, const glm::mat4& viewProjec
                     continue;
                 }
                 const float w = std::max(glm::dot(wRow, glm::vec4(centre, 1.0f)), 1e-3f);
-                const bool fine = round && 2.0f * radius * pixelsPerUnit / w > kFinePixels;
+                const float pixels = 2.0f * radius * pixelsPerUnit / w;
+                // Smaller than a pixel across: it would cost its triangles and show nothing.
+                if (pixels < kMinPixels) {
+                    ++out.culled;
+                    continue;
+                }
+                const bool fine = round && pixels > kFinePixels;
                 target[fine ? 0 : 1].push_back(m);
             }
         }

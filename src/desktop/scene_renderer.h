@@ -33,7 +33,9 @@ glm::mat4 FitShadow(const SceneView& view, const SceneDrawList& list, glm::vec3 
 // CPU only, so tests can check the culling without a GL context.
 class InstanceSorter {
 public:
-    static constexpr float kFinePixels = 56.0f;  // bounding diameters above this get fine detail
+    static constexpr float kFinePixels = 56.0f;
+    static constexpr float kMinPixels = 1.0f;  // bounding diameters below this are not drawn  //
+                                               // bounding diameters above this get fine detail
 
     struct Lists {
         std::array<std::array<std::vector<MeshInstance>, 2>, kPrimitiveCount>
