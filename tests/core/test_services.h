@@ -13,11 +13,10 @@
 #include "engine/runtime.h"
 #include "engine/widgets.h"
 #include "platform/service_host.h"
+#include "runtime_world.h"
 #include "ui/ui_manager.h"
 
 namespace fw::test {
-
-inline constexpr float kFrame = 1.0f / 60.0f;
 
 // Advert service with a switch for rewarded availability; nothing is ever shown.
 class TestAds final : public platform::AdService {
@@ -39,45 +38,14 @@ private:
     bool initialized_ = false;
 };
 
-class GameWorld {
+class GameWorld : public RuntimeWorld {
 public:
     // `adService`, when given, replaces the switchable TestAds (the case keeps it alive).
     explicit GameWorld(std::uint32_t seed = 1, platform::AdService* adService = nullptr)
-        : host_(platform::MakeMemoryServiceHost(seed)) {
-        SceneHelperScript::ResetForNewRun();
-        SetDecimalSeparator(".");
-        platform::Services services = host_->services();
-        services.ads = adService != nullptr ? adService : &ads;
-        runtime_ = std::make_unique<Runtime>(services);
-    }
-    ~GameWorld() {
-        runtime_.reset();
-        SceneHelperScript::ResetForNewRun();
-        SetDecimalSeparator(".");
-    }
-    GameWorld(const GameWorld&) = delete;
-    GameWorld& operator=(const GameWorld&) = delete;
+        : RuntimeWorld(seed, adService != nullptr ? adService : &ads) {}
+    ~GameWorld() { Teardown(); }
 
-    Runtime& rt() { return *runtime_; }
-    platform::MemoryPreferenceStore& prefs() { return host_->prefs; }
-    platform::MemoryRemoteConfig& remote() { return host_->remote; }
-    platform::RecordingAnalytics& analytics() { return host_->analytics; }
-    platform::ManualClock& clock() { return host_->clock; }
     TestAds ads;
-
-    // Objects made inside `build` get their creation calls when it returns, after the fields
-    // are set, as a scene builder does.
-    void Build(const std::function<void()>& build) {
-        runtime_->BeginBuild();
-        build();
-        runtime_->EndBuild();
-    }
-
-    GameObject& Object(std::string name, GameObject* parent = nullptr, bool active = true) {
-        GameObject& o = runtime_->CreateObject(std::move(name), parent);
-        if (!active) o.SetActive(false);
-        return o;
-    }
 
     template <class T>
     T& With(std::string name, GameObject* parent = nullptr) {
@@ -115,17 +83,6 @@ public:
         ui.rwHideBt->AddComponent<Button>();
         return ui;
     }
-
-    void Step(int frames = 1, float dt = kFrame) {
-        for (int i = 0; i < frames; ++i) runtime_->Step(dt);
-    }
-    void RunSeconds(float seconds, float dt = kFrame) {
-        Step(static_cast<int>(seconds / dt + 0.5f), dt);
-    }
-
-private:
-    std::unique_ptr<platform::MemoryServiceHost> host_;
-    std::unique_ptr<Runtime> runtime_;
 };
 
 }  // namespace fw::test

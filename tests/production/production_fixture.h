@@ -30,6 +30,7 @@
 #include "production/production_station_script.h"
 #include "production/sub_machine_collider_script.h"
 #include "production/sub_machine_head_script.h"
+#include "runtime_world.h"
 #include "ui/ui_manager.h"
 
 namespace fw::test {
@@ -57,26 +58,9 @@ struct LineOptions {
     bool active = true;
 };
 
-class ProductionWorld {
+class ProductionWorld : public RuntimeWorld {
 public:
-    explicit ProductionWorld(std::uint32_t seed = 1)
-        : host_(platform::MakeMemoryServiceHost(seed)) {
-        SceneHelperScript::ResetForNewRun();
-        SetDecimalSeparator(".");
-        runtime_ = std::make_unique<Runtime>(host_->services());
-    }
-    ~ProductionWorld() {
-        runtime_.reset();
-        SceneHelperScript::ResetForNewRun();
-    }
-    ProductionWorld(const ProductionWorld&) = delete;
-    ProductionWorld& operator=(const ProductionWorld&) = delete;
-
-    Runtime& rt() { return *runtime_; }
-    platform::MemoryPreferenceStore& prefs() { return host_->prefs; }
-    platform::MemoryRemoteConfig& remote() { return host_->remote; }
-    platform::RecordingAnalytics& analytics() { return host_->analytics; }
-    platform::LoggedHaptics& haptics() { return host_->haptics; }
+    explicit ProductionWorld(std::uint32_t seed = 1) : RuntimeWorld(seed) {}
 
     GameScript* gs = nullptr;
     GameManager* wallet = nullptr;
@@ -85,19 +69,6 @@ public:
     AdManagerScript* ads = nullptr;
     std::shared_ptr<Material> resetMat = std::make_shared<Material>(Material{"reset"});
     std::shared_ptr<Material> redMat = std::make_shared<Material>(Material{"red"});
-
-    // Objects made inside `build` get their creation calls when it returns.
-    void Build(const std::function<void()>& build) {
-        runtime_->BeginBuild();
-        build();
-        runtime_->EndBuild();
-    }
-
-    GameObject& Object(std::string name, GameObject* parent = nullptr, bool active = true) {
-        GameObject& o = runtime_->CreateObject(std::move(name), parent);
-        if (!active) o.SetActive(false);
-        return o;
-    }
 
     // Game controller, wallet, interface manager and the main camera; call inside Build.
     void MakeCore(bool withAds = false) {
@@ -283,17 +254,6 @@ public:
         Text* t = bt != nullptr ? Label(bt->gameObject().child(0)) : nullptr;
         return t != nullptr ? t->text : "<none>";
     }
-
-    void Step(int frames = 1, float dt = kStep) {
-        for (int i = 0; i < frames; ++i) runtime_->Step(dt);
-    }
-    void RunSeconds(float seconds, float dt = kStep) {
-        Step(static_cast<int>(seconds / dt + 0.5f), dt);
-    }
-
-private:
-    std::unique_ptr<platform::MemoryServiceHost> host_;
-    std::unique_ptr<Runtime> runtime_;
 };
 
 }  // namespace fw::test
