@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <functional>
 #include <iterator>
 
 #include <imgui.h>
@@ -311,32 +312,34 @@ void MakerPanels::DrawEditor(SpecialEditorScript& editor) {
 }
 
 void MakerPanels::DrawEditorCamera(SpecialEditorScript& editor) {
+    // The editor shifts one axis at a time from the start pose, so moving one slider zeroes the
+    // other two.
+    using Shift = void (SpecialEditorScript::*)(float);
+    struct AxisSlider {
+        const char* label;
+        int axis;
+        Shift apply;
+    };
+    auto axisSliders = [&](glm::vec3& values, const AxisSlider(&sliders)[3], float limit,
+                           const char* format) {
+        for (const AxisSlider& a : sliders) {
+            if (!Slider(a.label, values[a.axis], -limit, limit, format)) continue;
+            const float kept = values[a.axis];
+            values = glm::vec3(0.0f);
+            values[a.axis] = kept;
+            std::invoke(a.apply, editor, kept);
+        }
+    };
     ImGui::TextDisabled("Pan range shift");
-    if (Slider("Pan X", pan_.x, -20.0f, 20.0f, "%.1f")) {
-        pan_.y = pan_.z = 0.0f;
-        editor.CamXChange(pan_.x);
-    }
-    if (Slider("Pan Y", pan_.y, -20.0f, 20.0f, "%.1f")) {
-        pan_.x = pan_.z = 0.0f;
-        editor.CamYChange(pan_.y);
-    }
-    if (Slider("Pan Z", pan_.z, -20.0f, 20.0f, "%.1f")) {
-        pan_.x = pan_.y = 0.0f;
-        editor.CamZChange(pan_.z);
-    }
+    static constexpr AxisSlider kPan[3] = {{"Pan X", 0, &SpecialEditorScript::CamXChange},
+                                           {"Pan Y", 1, &SpecialEditorScript::CamYChange},
+                                           {"Pan Z", 2, &SpecialEditorScript::CamZChange}};
+    axisSliders(pan_, kPan, 20.0f, "%.1f");
     ImGui::TextDisabled("Turn from the start angles");
-    if (Slider("Turn X", turn_.x, -180.0f, 180.0f, "%.0f deg")) {
-        turn_.y = turn_.z = 0.0f;
-        editor.CamRotX(turn_.x);
-    }
-    if (Slider("Turn Y", turn_.y, -180.0f, 180.0f, "%.0f deg")) {
-        turn_.x = turn_.z = 0.0f;
-        editor.CamRotY(turn_.y);
-    }
-    if (Slider("Turn Z", turn_.z, -180.0f, 180.0f, "%.0f deg")) {
-        turn_.x = turn_.y = 0.0f;
-        editor.CamRotZ(turn_.z);
-    }
+    static constexpr AxisSlider kTurn[3] = {{"Turn X", 0, &SpecialEditorScript::CamRotX},
+                                            {"Turn Y", 1, &SpecialEditorScript::CamRotY},
+                                            {"Turn Z", 2, &SpecialEditorScript::CamRotZ}};
+    axisSliders(turn_, kTurn, 180.0f, "%.0f deg");
     ImGui::Separator();
     Camera* camera = editor.main != nullptr ? editor.main : runtime_.mainCamera();
     float fov = camera != nullptr ? camera->fieldOfView : SpecialEditorScript::kDefaultFov;
