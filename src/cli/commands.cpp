@@ -34,10 +34,12 @@ struct PlayArgs {
     std::string remoteConfig = kDefaultRemote;
     std::string window = "540x960";
     int frames = -1;
+    double seconds = -1.0;
     std::string screenshot;
     bool stats = false;
     bool capturePanel = false;
     std::string shadows = "auto";
+    std::string input;
 };
 
 struct SimArgs {
@@ -95,6 +97,15 @@ int Play(const PlayArgs& args) {
                      why.c_str());
         return 1;
     }
+    InputScript script;
+    if (!args.input.empty()) {
+        if (!InputScript::Load(args.input, script, why)) {
+            std::fprintf(stderr, "fillworks play: --input %s: %s\n", args.input.c_str(),
+                         why.c_str());
+            return 2;
+        }
+        options.input = &script;
+    }
     sim::SessionOptions session;
     session.dataDir = DataDirOr(args.dataDir);
     session.remoteConfig = args.remoteConfig;
@@ -103,6 +114,7 @@ int Play(const PlayArgs& args) {
     options.dataDir = session.dataDir;
     options.remoteConfig = args.remoteConfig;
     options.frames = args.frames;
+    options.seconds = args.seconds;
     options.screenshot = args.screenshot;
     options.stats = args.stats;
     options.capturePanel = args.capturePanel;
@@ -166,9 +178,12 @@ int Run(int argc, char** argv) {
     playCmd->add_option("--window", play.window, "Window size WIDTHxHEIGHT");
     playCmd->add_option("--frames", play.frames, "Quit after this many frames")
         ->check(CLI::PositiveNumber);
+    playCmd->add_option("--seconds", play.seconds, "Quit after this many seconds")
+        ->check(CLI::PositiveNumber);
     playCmd->add_option("--screenshot", play.screenshot, "Write a PNG of the last frame");
     playCmd->add_flag("--stats", play.stats, "Print frame-time percentiles at exit");
     playCmd->add_flag("--capture-panel", play.capturePanel, "Open the capture panel");
+    playCmd->add_option("--input", play.input, "Input script: timed taps and keys");
     playCmd
         ->add_option("--shadows", play.shadows,
                      "Shadow pass: on, off, or auto (off on a software renderer)")

@@ -248,6 +248,8 @@ GameObject& BuildHud(UiBuilder& ui, UIManager& m, const HudOptions& options) {
     // --- rate us ---
     GameObject& rate = PopupCard(ui, root, "RateUsPanel", {820, 640}, "Enjoying the factory?");
     m.rateUsPanel = &rate;
+    ui.Label(Card(rate), "Hint", {{0.5f, 0.5f}, {0, 60}, {740, 80}},
+             "A rating helps our small team a lot.", 40, kDarkText);
     Button& rateBt = ui.ButtonBox(Card(rate), "Rate", {{0.5f, 0.0f}, {-190, 140}, {320, 130}},
                                   kGold, [mgr] { mgr->RateUsPanelClick(); });
     ui.Label(rateBt.gameObject(), "Label", {{0.5f, 0.5f}, {0, 0}, {320, 130}}, "Rate us", 46,
@@ -262,6 +264,8 @@ GameObject& BuildHud(UiBuilder& ui, UIManager& m, const HudOptions& options) {
     // --- ad-break notice ---
     GameObject& adBreak = PopupCard(ui, root, "AdBreakPanel", {700, 300}, "Ad break...");
     m.adBreakPanel = &adBreak;
+    ui.Label(Card(adBreak), "Hint", {{0.5f, 0.5f}, {0, -50}, {640, 80}},
+             "Your factory keeps running.", 40, kDarkText);
 
     // --- in-game upgrade panel (rows come from the upgrade system) ---
     GameObject& panels = ui.Stretch(root, "InGamePanels");
@@ -274,7 +278,9 @@ GameObject& BuildHud(UiBuilder& ui, UIManager& m, const HudOptions& options) {
     ui.Label(header.gameObject(), "Title", {{0.5f, 0.5f}, {0, 0}, {900, 120}}, "Upgrades", 60,
              kText);
     m.inGameUpgHeader = &header.gameObject();
-    GameObject& rows = ui.Rect(Card(upgradePanel), "Rows", {{0.5f, 0.5f}, {0, -40}, {880, 1100}});
+    // Hung from its top edge under the header, so the rows stack downwards whatever their count.
+    GameObject& rows = ui.Rect(Card(upgradePanel), "Rows", {{0.5f, 1.0f}, {0, -180}, {880, 1100}});
+    rows.GetComponent<RectTransform>()->pivot = glm::vec2(0.5f, 1.0f);
     m.inGameUpgContainer = &rows;
     for (int p = 0; p < options.upgradeRows; ++p) BuildUpgradeRow(ui, rows, p);
     Button& closeUpg =

@@ -22,6 +22,7 @@
 #include "desktop/scene_collector.h"
 #include "desktop/scene_renderer.h"
 #include "desktop/screenshot.h"
+#include "desktop/scripted_events.h"
 #include "desktop/sdl_input.h"
 #include "desktop/sound.h"
 #include "desktop/ui_batch.h"
@@ -292,6 +293,7 @@ int RunPlay(Runtime& runtime, const PlayOptions& options) {
     bool firstFrame = true;
     bool running = true, minimised = false, focused = true, paused = false, devPanel = false;
     int frames = 0;
+    bool budgetSpent = false;  // the frame or time budget ended the run
     int exitCode = 0;
     auto takeScreenshot = [&](glm::ivec2 size) {
         if (options.screenshot.empty()) return;
@@ -313,10 +315,14 @@ int RunPlay(Runtime& runtime, const PlayOptions& options) {
         ImGui::End();
     };
 
+    std::unique_ptr<ScriptedEvents> scripted;
+    if (options.input != nullptr) scripted = std::make_unique<ScriptedEvents>(*options.input);
+
     GLsync inFlight = nullptr;
     while (running) {
         const Clock::time_point frameStart = Clock::now();
         widgets.Revalidate(runtime);
+        if (scripted) scripted->Push(frames, window.WindowSize(), glm::vec2(window.DrawableSize()));
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             imgui.Process(e);
@@ -385,8 +391,10 @@ int RunPlay(Runtime& runtime, const PlayOptions& options) {
         DrawFrame(runtime, *frame, widgets, overlay, size, seconds);
         imgui.Frame(static_cast<bool>(options.drawPanels) || devPanel, drawPanels);
         ++frames;
-        if (options.frames > 0 && frames >= options.frames) {
+        if ((options.frames > 0 && frames >= options.frames) ||
+            (options.seconds > 0.0 && seconds >= options.seconds)) {
             takeScreenshot(size);
+            budgetSpent = true;
             running = false;
         }
         SDL_GL_SwapWindow(window.window());
@@ -402,7 +410,7 @@ int RunPlay(Runtime& runtime, const PlayOptions& options) {
     }
     if (inFlight != nullptr) gl::DeleteSync(inFlight);
     // Closed before the frame budget ran out: draw once more for the picture.
-    if (!options.screenshot.empty() && !(options.frames > 0 && frames >= options.frames)) {
+    if (!options.screenshot.empty() && !budgetSpent) {
         const glm::ivec2 size = syncSize();
         DrawFrame(runtime, *frame, widgets, overlay, size,
                   std::chrono::duration<double>(Clock::now() - start).count());

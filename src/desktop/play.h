@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/input_script.h"
 #include "engine/runtime.h"
 
 namespace fw::desktop {
@@ -17,7 +18,8 @@ struct PlayOptions {
     std::filesystem::path dataDir;
     std::filesystem::path remoteConfig;
     int width = 540, height = 960;
-    int frames = -1;  // quit after this many frames; -1 runs until the window closes
+    int frames = -1;        // quit after this many frames; -1 runs until the window closes
+    double seconds = -1.0;  // quit after this much real time; -1 runs until the window closes
     std::filesystem::path screenshot;  // PNG of the last frame
     bool stats = false;                // print the frame-time line at exit
     bool capturePanel = false;         // for the panel hook below, which opens the capture panel
@@ -25,6 +27,8 @@ struct PlayOptions {
     // it costs more than the rest of the frame.
     enum class Shadows { Auto, On, Off };
     Shadows shadows = Shadows::Auto;
+    // Timed taps and keys played into the window as if from the mouse and keyboard.
+    const InputScript* input = nullptr;
     // Draws the makers' ImGui panels each frame, between ImGui::NewFrame and ImGui::Render.
     std::function<void()> drawPanels;
 };
