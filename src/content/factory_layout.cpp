@@ -471,6 +471,14 @@ UpgradeLayout ReadUpgrade(const Node& n) {
     return u;
 }
 
+// Department types name saved keys and index the game controller's list, so they stay small.
+constexpr int kMaxDepartmentType = 100;
+
+bool HasDepartment(const FactoryLayout& f, int type) {
+    return std::any_of(f.office.departments.begin(), f.office.departments.end(),
+                       [type](const DepartmentLayout& d) { return d.type == type; });
+}
+
 // Fields, office, upgrade categories and the next factory: everything that sells progress
 // beyond the lines' own machines.
 void ReadProgress(const Node& root, const Node* lines, FactoryLayout& f) {
@@ -519,13 +527,15 @@ void ReadProgress(const Node& root, const Node* lines, FactoryLayout& f) {
             n.Only({"name", "type", "price", "position"});
             DepartmentLayout d;
             d.name = n.Get("name").String();
-            d.type = n.Get("type").Int(1, 100);
+            d.type = n.Get("type").Int(1, kMaxDepartmentType);
             d.price = n.Get("price").Int(1, std::numeric_limits<int32_t>::max());
             d.position = n.Get("position").Vec3();
-            // The game controller's list holds type k at position k - 1.
-            if (d.type != static_cast<int>(i) + 1)
-                n.Get("type").Fail(
-                    fmt::format("must be {}: departments are listed by type from 1", i + 1));
+            for (size_t j = 0; j < i; ++j) {
+                if (f.office.departments[j].type == d.type)
+                    n.Get("type").Fail(fmt::format(
+                        "{} is also the type of departments[{}]: they would share one purchase",
+                        d.type, j));
+            }
             f.office.departments.push_back(d);
         }
     }
@@ -533,8 +543,15 @@ void ReadProgress(const Node& root, const Node* lines, FactoryLayout& f) {
     if (auto upgrades = root.Find("upgrades")) {
         for (size_t c = 0; c < upgrades->Size(); ++c) {
             const Node n = upgrades->At(c);
-            n.Only({"title", "color", "upgrades"});
+            n.Only({"type", "title", "color", "upgrades"});
             UpgradeCategoryLayout cat;
+            const Node type = n.Get("type");
+            cat.type = type.Int(0, kMaxDepartmentType);
+            if (cat.type > 0 && !HasDepartment(f, cat.type))
+                type.Fail(fmt::format("names no department of the office: {}", cat.type));
+            if (const UpgradeCategoryLayout* other = f.Category(cat.type))
+                type.Fail(fmt::format("{} is also the type of upgrades[{}]", cat.type,
+                                      other - f.upgrades.data()));
             cat.title = n.Get("title").String();
             cat.color = n.Get("color").Colour();
             const Node list = n.Get("upgrades");
@@ -543,10 +560,17 @@ void ReadProgress(const Node& root, const Node* lines, FactoryLayout& f) {
                 cat.upgrades.push_back(ReadUpgrade(list.At(u)));
             f.upgrades.push_back(std::move(cat));
         }
-        const size_t want = f.office.departments.size() + 1;
-        if (f.upgrades.size() != want)
-            upgrades->Fail(fmt::format(
-                "must have {} categories: the factory's own and one per department", want));
+        // The heads-up upgrade button always opens category 0.
+        if (f.Category(0) == nullptr)
+            upgrades->Fail("needs the factory's own category (type 0) for the upgrade button");
+        for (size_t i = 0; i < f.office.departments.size(); ++i) {
+            if (f.Category(f.office.departments[i].type) == nullptr)
+                root.Get("office")
+                    .Get("departments")
+                    .At(i)
+                    .Get("type")
+                    .Fail("has no upgrade category, so its building would open nothing");
+        }
     } else if (!f.office.departments.empty()) {
         root.Get("upgrades");  // departments open categories, so they are required
     }
@@ -705,6 +729,27 @@ const LineLayout* FactoryLayout::Line(int lineIdx) const {
         if (l.lineIdx == lineIdx) return &l;
     }
     return nullptr;
+}
+
+const UpgradeCategoryLayout* FactoryLayout::Category(int type) const {
+    for (const UpgradeCategoryLayout& c : upgrades) {
+        if (c.type == type) return &c;
+    }
+    return nullptr;
+}
+
+int FactoryLayout::TopDepartmentType() const {
+    int top = 0;
+    for (const DepartmentLayout& d : office.departments) top = std::max(top, d.type);
+    return top;
+}
+
+const DepartmentLayout* FactoryLayout::FirstDepartment() const {
+    const DepartmentLayout* first = nullptr;
+    for (const DepartmentLayout& d : office.departments) {
+        if (first == nullptr || d.type < first->type) first = &d;
+    }
+    return first;
 }
 
 FactoryLayout ParseFactoryLayout(std::string_view text, std::string_view fileName, int buildIndex) {

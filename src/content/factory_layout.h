@@ -127,7 +127,8 @@ struct FieldLayout {
     glm::vec3 position{0.0f};  // where its sign lies and the pointing hand stands
 };
 
-// A department of the office; `type` is its upgrade category (1..n).
+// A department of the office. `type` names its saved purchase ("dpt_" + type) and its upgrade
+// category, whose levels are saved by category too; no two factories may share a type.
 struct DepartmentLayout {
     std::string name;
     int type = 1;
@@ -154,6 +155,7 @@ struct UpgradeLayout {
 };
 
 struct UpgradeCategoryLayout {
+    int type = 0;  // 0: the factory's own; otherwise the type of the department that opens it
     std::string title;
     Color color{1.0f};
     std::vector<UpgradeLayout> upgrades;
@@ -180,11 +182,17 @@ struct FactoryLayout {
     std::vector<LineLayout> lines;
     std::vector<FieldLayout> fields;
     OfficeLayout office;
-    // Category 0 is the factory's own; category k belongs to the department of type k.
+    // As listed; each names its category. Category 0 is the factory's own; category k belongs
+    // to the department of type k.
     std::vector<UpgradeCategoryLayout> upgrades;
     NextFactoryLayout nextFactory;
 
     const LineLayout* Line(int lineIdx) const;
+    const UpgradeCategoryLayout* Category(int type) const;
+    // The highest department type; 0 without departments.
+    int TopDepartmentType() const;
+    // The department that leads the player into the office: the one of the lowest type.
+    const DepartmentLayout* FirstDepartment() const;
 };
 
 // Parses and checks a layout; throws LayoutError naming `fileName`. `buildIndex` is the scene

@@ -76,14 +76,16 @@ void BuildField(Runtime& rt, UiBuilder& ui, MaterialCache& mats, GameObject& par
 }
 
 void BuildDepartment(Runtime& rt, UiBuilder& ui, MaterialCache& mats, GameObject& parent,
-                     const DepartmentLayout& d, Color color, float yaw, GameScript& game) {
+                     const DepartmentLayout& d, bool first, Color color, float yaw,
+                     GameScript& game) {
     GameObject& o = rt.CreateObject(fmt::format("Department {}", d.name), &parent);
     o.transform.localPosition = d.position;
     auto& dep = o.AddComponent<DepartmentScript>();
     dep.departmentName = d.name;
     dep.unlockPrice = d.price;
     dep.type = d.type;
-    dep.focusWhenBuyable = d.type == 1;
+    // Each factory's first department calls the player into its office.
+    dep.focusWhenBuyable = first;
 
     // Child 0: the sign (buy button with its two looks, name, price).
     GameObject& sign = WorldCanvas(rt, o, "Sign", {0.0f, 0.03f, 0.0f}, FloorSignRotation(yaw),
@@ -125,6 +127,7 @@ void BuildDepartment(Runtime& rt, UiBuilder& ui, MaterialCache& mats, GameObject
     dep.notification = &badge;
     dep.hand = &Hand(rt, mats, o, {0.0f, 0.0f, -1.4f});
 
+    // Indexed by type: the entries of other factories' types stay null.
     auto& list = game.departmentScriptList;
     list.resize(std::max<size_t>(list.size(), static_cast<size_t>(d.type)), nullptr);
     list[static_cast<size_t>(d.type - 1)] = &dep;
@@ -269,8 +272,13 @@ void BuildSceneControllers(Runtime& rt, const FactoryLayout& layout, const Scene
     rt.CreateObject("AdManager").AddComponent<AdManagerScript>();
     if (layout.upgrades.empty()) return;
     auto& system = rt.CreateObject("InGameUpgradeSystem").AddComponent<InGameUpgradeSystem>();
+    // Levels are saved by category position, so category k must stand at position k; the
+    // positions of other factories' departments stay empty.
+    int top = layout.TopDepartmentType();
+    for (const UpgradeCategoryLayout& c : layout.upgrades) top = std::max(top, c.type);
+    system.upgrades.resize(static_cast<size_t>(top) + 1);
     for (const UpgradeCategoryLayout& c : layout.upgrades) {
-        InGameUpgradeSystem::UpgradeCategory cat;
+        InGameUpgradeSystem::UpgradeCategory& cat = system.upgrades[static_cast<size_t>(c.type)];
         cat.title = c.title;
         cat.color = c.color;
         for (const UpgradeLayout& u : c.upgrades) {
@@ -288,7 +296,6 @@ void BuildSceneControllers(Runtime& rt, const FactoryLayout& layout, const Scene
             d.stepPrice = static_cast<float>(u.price.step);
             cat.upgradeDatas.push_back(std::move(d));
         }
-        system.upgrades.push_back(std::move(cat));
     }
     (void)parts;
 }
@@ -309,12 +316,12 @@ void BuildProgress(Runtime& rt, const FactoryLayout& layout, const SceneParts& p
             glm::angleAxis(glm::radians(office.pitch), glm::vec3(1, 0, 0));
         parts.scroll->factorySite = &site.transform;
         GameObject& departments = rt.CreateObject("Office", &root);
-        for (size_t i = 0; i < office.departments.size(); ++i) {
-            const DepartmentLayout& d = office.departments[i];
-            const Color color = static_cast<size_t>(d.type) < layout.upgrades.size()
-                                    ? layout.upgrades[static_cast<size_t>(d.type)].color
-                                    : kBlue;
-            BuildDepartment(rt, ui, mats, departments, d, color, office.yaw, *parts.game);
+        const DepartmentLayout* first = layout.FirstDepartment();
+        for (const DepartmentLayout& d : office.departments) {
+            const UpgradeCategoryLayout* category = layout.Category(d.type);
+            const Color color = category != nullptr ? category->color : kBlue;
+            BuildDepartment(rt, ui, mats, departments, d, &d == first, color, office.yaw,
+                            *parts.game);
         }
     }
     if (layout.nextFactory.present) BuildNextFactory(rt, ui, mats, root, layout);

@@ -20,9 +20,6 @@ namespace {
 
 using progression::SetActive;
 
-// The category whose first upgrade the type-1 pointer points at.
-constexpr int kPointerCategory = 1;
-
 GameObject* OfficeButton() {
     UIManager* ui = UIManager::Instance;
     return ui != nullptr ? ui->officeButton : nullptr;
@@ -89,14 +86,15 @@ void DepartmentScript::UnlockDepartmant(bool fromBt) {
 
 void DepartmentScript::UpdateButton() {
     if (!stateLoaded_) return;
+    const bool first = FirstOfItsFactory();
     if (isUnlocked) {
-        if (type != 1) return;
+        if (!first) return;
         // Lead the player to the first upgrade of the department's category while it is
         // affordable and not yet bought.
         bool point = false;
         InGameUpgradeSystem* system = InGameUpgradeSystem::Instance;
-        if (system != nullptr && static_cast<int>(system->upgrades.size()) > kPointerCategory) {
-            const auto& datas = system->upgrades[kPointerCategory].upgradeDatas;
+        if (system != nullptr && type >= 0 && static_cast<int>(system->upgrades.size()) > type) {
+            const auto& datas = system->upgrades[static_cast<size_t>(type)].upgradeDatas;
             if (!datas.empty()) {
                 const auto& u = datas.front();
                 point = u.level == 0 && progression::Coins() > static_cast<float>(u.GetPrice());
@@ -128,11 +126,26 @@ void DepartmentScript::UpdateButton() {
             focusWhenBuyable = false;
         }
     }
-    if (type == 1) SetActive(Pointer(), false);
+    if (first) SetActive(Pointer(), false);
 }
 
 void DepartmentScript::SetNotifiaction(bool isActive) {
     SetActive(notification, isActive);
+}
+
+bool DepartmentScript::FirstOfItsFactory() const {
+    // Factory 1 starts its types at 1, the later factories further up, so the lowest type of
+    // the scene's list is the first; outside a list, type 1 is.
+    const GameScript* gs = GameScript::Instance;
+    if (gs == nullptr) return type == 1;
+    const DepartmentScript* lowest = nullptr;
+    bool listed = false;
+    for (const DepartmentScript* d : gs->departmentScriptList) {
+        if (d == nullptr) continue;
+        listed = listed || d == this;
+        if (lowest == nullptr || d->type < lowest->type) lowest = d;
+    }
+    return listed ? lowest == this : type == 1;
 }
 
 GameObject* DepartmentScript::Pointer() const {

@@ -1,7 +1,8 @@
 // An office department: bought once from its sign, then standing as a building whose tap opens
 // the department's upgrade category. Its refresh also leads the player to the office: the
-// pointing hand, the office button's attention animation, and for type 1 a pointer on the
-// building while its first upgrade is still to be bought.
+// pointing hand, the office button's attention animation, and for the factory's first
+// department (type 1 in the first factory) a pointer on the building while its first upgrade is
+// still to be bought.
 //
 // Scene contract (child positions under the department object):
 //   child 0            sign, shown while locked
@@ -11,10 +12,13 @@
 //     child 2          price Text
 //   child 1            building, shown once bought; carries BuildingScript and a solid
 //                      BoxCollider for taps
-//     child 1          pointer on the building (type 1 only)
-// Values: departmentName, unlockPrice (base; multiplied and rounded at start-up), type (upgrade
-// category, suffix of "dpt_" and "dpt_unlock"), focusWhenBuyable, notification (badge), hand
-// (optional). The game controller's departmentScriptList holds type k at position k - 1.
+//     child 1          pointer on the building (the factory's first department only)
+// Values: departmentName, unlockPrice (base; multiplied and rounded at start-up; the remote
+// "prunlockprice" replaces it for type 1), type (upgrade category, suffix of "dpt_" and
+// "dpt_unlock"; unique across all factories, as the saved keys are shared), focusWhenBuyable,
+// notification (badge), hand (optional). The game controller's departmentScriptList holds type k
+// at position k - 1, null where another factory's department would stand; the factory's first
+// department is the one of the lowest type there.
 // UIManager::officeButton carries an Animator with the triggers "officeButton" and "stop".
 #pragma once
 
@@ -44,6 +48,9 @@ public:
     int GetPrice() const;
     void UpdateButton();
     void SetNotifiaction(bool isActive);
+
+    // The department that leads the player into the office: the lowest type of the scene.
+    bool FirstOfItsFactory() const;
 
 private:
     GameObject* Pointer() const;

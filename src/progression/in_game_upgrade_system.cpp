@@ -114,8 +114,10 @@ IncomeUpgBtScript* InGameUpgradeSystem::Row(int p) const {
 // ---------------------------------------------------------------- panel
 
 void InGameUpgradeSystem::ShowUpgradePanel(int type) {
-    // A building whose type has no category opens nothing, rather than a locked, empty panel.
+    // A building whose type has no category opens nothing, rather than a locked, empty panel;
+    // so do the empty places that other factories' categories take.
     if (type < 0 || type >= static_cast<int>(upgrades.size())) return;
+    if (upgrades[static_cast<size_t>(type)].upgradeDatas.empty()) return;
     UIManager* ui = UIManager::Instance;
     if (ui == nullptr) return;
     activeUpg = type;
@@ -256,8 +258,9 @@ void InGameUpgradeSystem::ClaimRewarded() {
 
 void InGameUpgradeSystem::CheckNotifications() {
     if (!isSet) return;
-    // Anything the scene left inconsistent (fewer departments than categories, flags not yet
-    // made) ends the pass where it is found, as an error would.
+    // Anything the scene left inconsistent (a category without its department, flags not yet
+    // made) ends the pass where it is found, as an error would. Empty categories (the places of
+    // other factories' departments) need no department.
     if (upgrades.empty() || notifications.size() < upgrades.size()) return;
     const GameScript* gs = GameScript::Instance;
     const float coins = Coins();
@@ -294,10 +297,9 @@ void InGameUpgradeSystem::CheckNotifications() {
         if (ui->officeButton != nullptr) SetActive(ui->officeButton->child(2), d);
     }
 
+    // Null entries stand for other factories' departments.
     for (size_t k = 0; k + 1 < upgrades.size(); ++k) {
-        DepartmentScript* dept = department(k);
-        if (dept == nullptr) return;
-        dept->SetNotifiaction(notifications[k + 1]);
+        if (DepartmentScript* dept = department(k)) dept->SetNotifiaction(notifications[k + 1]);
     }
 }
 

@@ -5,7 +5,9 @@
 // Scene contract:
 //   upgrades[0]          the factory's own category, opened by the heads-up upgrade button
 //   upgrades[k], k >= 1  the category of the department of type k, opened by its building;
-//                        GameScript::departmentScriptList holds that department at position k-1
+//                        GameScript::departmentScriptList holds that department at position k-1.
+//                        Each factory has its own department types, so the categories of the
+//                        other factories' types stay empty and their list entries null.
 //   UIManager elements:
 //     inGamePanels, inGameCloseBt  shown when a category opens; the close button hides
 //                        inGameUpgradePanel and calls UIManager::BlockPopup(false)

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <set>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -70,10 +71,10 @@ const char* kGood = R"({
   "office": {"position": [6, 13, -4], "departments": [
     {"name": "Marketing", "type": 1, "price": 2500, "position": [1, 0, 6]}]},
   "upgrades": [
-    {"title": "Factory", "color": "#ff9f1c", "upgrades": [
+    {"type": 0, "title": "Factory", "color": "#ff9f1c", "upgrades": [
       {"text": "Prices", "text2": "+10%", "affects": "income", "operation": "add", "step": 0.1,
        "maxLevel": 10, "price": {"start": 400, "step": 300}}]},
-    {"title": "Marketing", "color": "#3d7bfd", "upgrades": [
+    {"type": 1, "title": "Marketing", "color": "#3d7bfd", "upgrades": [
       {"text": "Ads", "text2": "+5% speed", "affects": "speed", "operation": "multiply",
        "step": 0.05, "maxLevel": 5, "price": {"start": 3000, "step": 2000}}]}
   ],
@@ -137,6 +138,52 @@ TEST(FactoryLayoutTest, ShippedFactoriesLoad) {
         EXPECT_EQ(l.product.slots, 6);
         EXPECT_EQ(l.hidden, l.lineIdx != 0);
     }
+}
+
+// Department purchases and upgrade levels are saved by type and category alone, so a type used
+// by two factories would make one purchase count in both. Factory 1 keeps 1 to 3: saves on
+// players' devices hold those keys.
+TEST(FactoryLayoutTest, ShippedFactoriesKeepTheirDepartmentTypesApart) {
+    std::set<int> seen;
+    for (int buildIndex = 1; buildIndex <= 4; ++buildIndex) {
+        SCOPED_TRACE(buildIndex);
+        const FactoryLayout f = LoadFactoryLayout(FactoryLayoutPath(buildIndex), buildIndex);
+        std::set<int> types;
+        for (const DepartmentLayout& d : f.office.departments) {
+            EXPECT_TRUE(seen.insert(d.type).second) << "type " << d.type << " is used twice";
+            types.insert(d.type);
+            ASSERT_NE(f.Category(d.type), nullptr);
+            EXPECT_EQ(f.Category(d.type)->title, d.name);
+        }
+        const int first = 3 * (buildIndex - 1) + 1;
+        EXPECT_EQ(types, (std::set<int>{first, first + 1, first + 2}));
+        EXPECT_NE(f.Category(0), nullptr);
+        EXPECT_EQ(f.upgrades.size(), f.office.departments.size() + 1);
+    }
+}
+
+TEST(FactoryLayoutTest, DepartmentsAndCategoriesMayUseAnyTypesInAnyOrder) {
+    Json j = Good();
+    Json& deps = j["office"]["departments"];
+    deps[0]["type"] = 6;
+    deps.push_back(deps[0]);
+    deps[1]["type"] = 4;
+    deps[1]["name"] = "Lab";
+    j["upgrades"][1]["type"] = 6;
+    j["upgrades"].push_back(j["upgrades"][1]);
+    j["upgrades"][2]["type"] = 4;
+    j["upgrades"][2]["title"] = "Lab";
+    // The factory's own category need not come first either.
+    std::swap(j["upgrades"][0], j["upgrades"][2]);
+    const FactoryLayout f = Parse(j);
+    EXPECT_EQ(f.TopDepartmentType(), 6);
+    ASSERT_NE(f.FirstDepartment(), nullptr);
+    EXPECT_EQ(f.FirstDepartment()->name, "Lab");
+    ASSERT_NE(f.Category(4), nullptr);
+    EXPECT_EQ(f.Category(4)->title, "Lab");
+    ASSERT_NE(f.Category(0), nullptr);
+    EXPECT_EQ(f.Category(0)->title, "Factory");
+    EXPECT_EQ(f.Category(5), nullptr);
 }
 
 struct BrokenCase {
@@ -237,11 +284,27 @@ const BrokenCase kBroken[] = {
      "fields[1].lineIdx", "two fields"},
     {"a hidden line has no field", [](Json& j) { j["fields"] = Json::array(); }, "lines[1].hidden",
      "never opens"},
-    {"departments are out of type order",
-     [](Json& j) { j["office"]["departments"][0]["type"] = 2; }, "office.departments[0].type",
-     "must be 1"},
-    {"a department has no upgrade category", [](Json& j) { j["upgrades"].erase(1); }, "upgrades",
-     "one per department"},
+    {"two departments share a type",
+     [](Json& j) { j["office"]["departments"].push_back(j["office"]["departments"][0]); },
+     "office.departments[1].type", "also the type of departments[0]"},
+    {"a department type is not positive",
+     [](Json& j) { j["office"]["departments"][0]["type"] = 0; }, "office.departments[0].type",
+     "between 1 and 100"},
+    {"a department has no upgrade category", [](Json& j) { j["upgrades"].erase(1); },
+     "office.departments[0].type", "no upgrade category"},
+    {"a category names no department", [](Json& j) { j["upgrades"][1]["type"] = 4; },
+     "upgrades[1].type", "names no department"},
+    {"two categories share a type", [](Json& j) { j["upgrades"][1]["type"] = 0; },
+     "upgrades[1].type", "also the type of upgrades[0]"},
+    {"the factory's own category is missing",
+     [](Json& j) {
+         j["office"]["departments"].push_back(j["office"]["departments"][0]);
+         j["office"]["departments"][1]["type"] = 2;
+         j["upgrades"][0]["type"] = 2;
+     },
+     "upgrades", "type 0"},
+    {"a category does not say whose it is", [](Json& j) { j["upgrades"][0].erase("type"); },
+     "upgrades[0].type", "is missing"},
     {"departments without upgrades", [](Json& j) { j.erase("upgrades"); }, "upgrades",
      "is missing"},
     {"an upgrade affects something unknown",

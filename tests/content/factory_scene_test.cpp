@@ -432,7 +432,26 @@ TEST_F(FactorySceneTest, LaterFactoriesRunTheirOwnLinesWithWaysBackAndOn) {
         // Only this factory's driving line runs from the start; the others wait for fields.
         for (int i = 0; i < first + 3; ++i) EXPECT_EQ(Line(i) != nullptr, i == first) << i;
         EXPECT_EQ(GameScript::Instance->unlockFactroyScriptList.size(), 2u);
-        EXPECT_EQ(GameScript::Instance->departmentScriptList.size(), 3u);
+        // Its departments stand at their types, after null places for the earlier factories';
+        // its categories likewise, after the factory's own.
+        const auto& departments = GameScript::Instance->departmentScriptList;
+        ASSERT_EQ(departments.size(), static_cast<size_t>(first + 3));
+        const auto& categories = InGameUpgradeSystem::Instance->upgrades;
+        ASSERT_EQ(categories.size(), static_cast<size_t>(first + 4));
+        EXPECT_FALSE(categories[0].upgradeDatas.empty());
+        for (int k = 0; k < first + 3; ++k) {
+            SCOPED_TRACE(k);
+            ASSERT_EQ(departments[k] != nullptr, k >= first);
+            EXPECT_EQ(categories[k + 1].upgradeDatas.empty(), k < first);
+            if (k >= first) {
+                EXPECT_EQ(departments[k]->type, k + 1);
+                // Only the first of them leads the player into the office.
+                EXPECT_EQ(departments[k]->FirstOfItsFactory(), k == first);
+                if (k != first) {
+                    EXPECT_FALSE(departments[k]->focusWhenBuyable);
+                }
+            }
+        }
 
         GameObject* back = rt_->Find("DoorBack");
         ASSERT_NE(back, nullptr);

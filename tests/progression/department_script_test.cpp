@@ -1,7 +1,10 @@
 // Office departments: the double multiplier (rounded at start-up, truncated in the price),
-// purchase and restore, the sign's refresh, the office button's attention rules and the type-1
-// pointer.
+// purchase and restore, the sign's refresh, the office button's attention rules and the pointer
+// of each factory's first department.
 #include "progression/department_script.h"
+
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -210,15 +213,59 @@ TEST_F(DepartmentTest, LockedTypeOneHidesItsPointer) {
     EXPECT_FALSE(d.pointer->activeSelf());
 }
 
-TEST_F(DepartmentTest, OtherBoughtTypesIgnoreTheRefresh) {
-    world.prefs().SetInt("dpt_2", 1);
-    Build(2, 800, 0.0f);
+// Each factory has its own department types (the first one 1..3, the second 4..6, ...); the
+// lowest type of the scene's list leads to the office, laid out as the builder does: indexed by
+// type, null where another factory's department would stand.
+struct LeadCase {
+    const char* what;
+    std::vector<int> types;  // the scene's departments, all bought
+    int tested;              // position in `types`
+    bool leads;
+};
+
+class DepartmentLeadTest : public DepartmentTest, public ::testing::WithParamInterface<LeadCase> {};
+
+TEST_P(DepartmentLeadTest, OnlyTheFactorysFirstDepartmentPointsAndShowsTheOffice) {
+    const LeadCase& c = GetParam();
+    std::vector<Parts> parts;
+    world.Build([&] {
+        world.MakeScene();
+        upgrades = &world.Object("upgrades").AddComponent<InGameUpgradeSystem>();
+        upgrades->upgrades.resize(13);
+        for (int type : c.types) {
+            InGameUpgradeSystem::UpgradeData first;
+            first.maxLevel = 5;
+            first.priceStart = 500.0f;
+            upgrades->upgrades[static_cast<size_t>(type)].upgradeDatas = {first};
+            world.prefs().SetInt("dpt_" + std::to_string(type), 1);
+            parts.push_back(world.Department(type, 800));
+        }
+        auto& list = world.gs->departmentScriptList;
+        list.assign(12, nullptr);
+        for (const Parts& p : parts) list[static_cast<size_t>(p.script->type - 1)] = p.script;
+    });
+    world.Step();
+    d = parts[static_cast<size_t>(c.tested)];
     world.office->SetActive(false);
-    d.pointer->SetActive(true);
+    d.pointer->SetActive(!c.leads);
+    // The others leave their pointer as it was (shown); the first shows it while its first
+    // upgrade is affordable and unbought, and hides it after.
     Refresh(5000.0f);
     EXPECT_TRUE(d.pointer->activeSelf());
-    EXPECT_FALSE(world.office->activeSelf());
+    EXPECT_EQ(world.office->activeSelf(), c.leads);
+    // The pointer follows the department's own category.
+    upgrades->upgrades[static_cast<size_t>(d.script->type)].upgradeDatas[0].level = 1;
+    Refresh(5000.0f);
+    EXPECT_EQ(d.pointer->activeSelf(), !c.leads);
 }
+
+INSTANTIATE_TEST_SUITE_P(Factories, DepartmentLeadTest,
+                         ::testing::Values(LeadCase{"firstFactoryType1", {1, 2, 3}, 0, true},
+                                           LeadCase{"firstFactoryType2", {1, 2, 3}, 1, false},
+                                           LeadCase{"secondFactoryType4", {4, 5, 6}, 0, true},
+                                           LeadCase{"secondFactoryType6", {4, 5, 6}, 2, false},
+                                           LeadCase{"lastFactoryType10", {10, 11, 12}, 0, true}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(DepartmentTest, RefreshBeforeItsOwnStartUpWaits) {
     // A restored line field refreshes every purchase button during its start-up, when the
@@ -246,6 +293,7 @@ protected:
     void SetUp() override {
         world.prefs().SetInt("dpt_2", 1);
         Build(2, 800, 0.0f);
+        upgrades->upgrades[2].upgradeDatas = upgrades->upgrades[1].upgradeDatas;
         world.Build([&] {
             GameObject& hud = world.Object("hud");
             hud.AddComponent<Canvas>();

@@ -2,6 +2,7 @@
 // purchases and claims through the advert controller, and the attention markers.
 #include "progression/in_game_upgrade_system.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -40,8 +41,10 @@ UpgradeData Upgrade(float priceStart, float stepPrice, int maxLevel,
 class InGameUpgradeTest : public ::testing::Test {
 protected:
     // Categories and departments are set before the scene starts, as a scene builder does.
+    // Departments get the types firstType, firstType + 1, ... and stand at their types in the
+    // game controller's list, as the scene builder puts them.
     void Build(std::vector<InGameUpgradeSystem::UpgradeCategory> categories, int rows = 6,
-               std::vector<int> departmentPrices = {}) {
+               std::vector<int> departmentPrices = {}, int firstType = 1) {
         world.Build([&] {
             ui = &world.MakeUi();
             GameObject& root = ui->gameObject();
@@ -66,7 +69,7 @@ protected:
             system->upgrades = std::move(categories);
             ads = &world.With<AdManagerScript>("ads");
             for (size_t k = 0; k < departmentPrices.size(); ++k)
-                MakeDepartment(static_cast<int>(k) + 1, departmentPrices[k]);
+                MakeDepartment(firstType + static_cast<int>(k), departmentPrices[k]);
         });
         world.Step();
     }
@@ -101,7 +104,9 @@ protected:
         d.type = type;
         d.unlockPrice = price;
         d.notification = &world.Object("badge", &o, false);
-        gs->departmentScriptList.push_back(&d);
+        auto& list = gs->departmentScriptList;
+        list.resize(std::max(list.size(), static_cast<size_t>(type)), nullptr);
+        list[static_cast<size_t>(type - 1)] = &d;
     }
 
     std::string PriceOn(int p) const {
@@ -380,6 +385,43 @@ INSTANTIATE_TEST_SUITE_P(
                       MarkerCase{"department", 500.0f, {true, true, false}, true, false},
                       MarkerCase{"office", 800.0f, {true, true, true}, true, true}),
     [](const auto& info) { return std::string(info.param.what); });
+
+// A later factory: its department types start at 4, so categories 1 to 3 stay empty and the
+// game controller's list has null places for them. Department 4 is locked at 500, department 5
+// bought with an upgrade at 800.
+TEST_F(InGameUpgradeTest, LaterFactorySkipsThePlacesOfTheOtherFactories) {
+    world.prefs().SetInt("dpt_5", 1);
+    world.prefs().SetInt("inupg_1_0", 4);  // the first factory's, not read here
+    Build({{{Upgrade(300.0f, 0.0f, 5)}},
+           {},
+           {},
+           {},
+           {{Upgrade(100.0f, 0.0f, 5)}},
+           {{Upgrade(800.0f, 0.0f, 5)}}},
+          6, {500, 1000}, /*firstType=*/4);
+    auto& list = gs->departmentScriptList;
+    ASSERT_EQ(list.size(), 5u);
+    EXPECT_EQ(list[0], nullptr);
+    ASSERT_TRUE(list[4]->isUnlocked);
+
+    wallet->coinCount = 800.0f;
+    system->CheckNotifications();
+    EXPECT_EQ(system->notifications, (std::vector<bool>{true, false, false, false, true, true}));
+    EXPECT_TRUE(Marker(ui->upgradeBt));
+    EXPECT_TRUE(Marker(ui->officeButton));
+    EXPECT_TRUE(list[3]->notification->activeSelf());
+    EXPECT_TRUE(list[4]->notification->activeSelf());
+
+    // An empty place opens nothing; the department's own category sells under its own key.
+    system->ShowUpgradePanel(2);
+    EXPECT_FALSE(ui->inGameUpgradePanel->activeSelf());
+    system->ShowUpgradePanel(5);
+    ASSERT_TRUE(ui->inGameUpgradePanel->activeSelf());
+    system->UpgBtClick(0, false);
+    EXPECT_EQ(world.prefs().GetInt("inupg_5_0", 0), 1);
+    EXPECT_EQ(world.prefs().GetInt("inupg_1_0", 0), 4);
+    EXPECT_FLOAT_EQ(wallet->coinCount, 0.0f);
+}
 
 TEST_F(InGameUpgradeTest, MissingDepartmentEndsTheMarkerPassUntouched) {
     Build({{{Upgrade(10.0f, 0.0f, 5)}}, {{Upgrade(10.0f, 0.0f, 5)}}});
