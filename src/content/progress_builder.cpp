@@ -134,8 +134,8 @@ void BuildDepartment(Runtime& rt, UiBuilder& ui, MaterialCache& mats, GameObject
 }
 
 // A tappable way into factory `target`.
-GameObject& Door(Runtime& rt, MaterialCache& mats, GameObject& parent, std::string name,
-                 glm::vec3 at, int target, bool back) {
+GameObject& Door(Runtime& rt, UiBuilder& ui, MaterialCache& mats, GameObject& parent,
+                 std::string name, glm::vec3 at, int target, bool back) {
     GameObject& door = rt.CreateObject(std::move(name), &parent);
     door.transform.localPosition = at;
     const glm::vec3 size{2.4f, 3.0f, 0.4f};
@@ -144,6 +144,13 @@ GameObject& Door(Runtime& rt, MaterialCache& mats, GameObject& parent, std::stri
     auto& box = door.AddComponent<BoxCollider>();
     box.center = {0.0f, size.y * 0.5f, 0.0f};
     box.size = size;
+    // Its name on the face towards the camera.
+    GameObject& plate =
+        WorldCanvas(rt, door, "Plate", {0.0f, size.y * 0.62f, -size.z * 0.5f - 0.02f},
+                    glm::quat(1.0f, 0.0f, 0.0f, 0.0f), {300, 120}, kSignScale * 1.6f);
+    ui.Label(plate, "Label", {{0.5f, 0.5f}, {0, 0}, {300, 120}},
+             back ? fmt::format("< Factory {}", target) : fmt::format("Factory {} >", target), 52,
+             kText);
     auto& change = door.AddComponent<FactoryChangeScript>();
     change.targetScene = target;
     change.goPrevScene = back;
@@ -170,7 +177,7 @@ void BuildNextFactory(Runtime& rt, UiBuilder& ui, MaterialCache& mats, GameObjec
     GameObject& price = ui.Rect(buy.gameObject(), "PriceFace", {{0.5f, 0.0f}, {0, 55}, {330, 90}});
     ui.Label(price, "Price", {{0.5f, 0.5f}, {0, 0}, {330, 90}}, "$", 56, kGold);
     script.nextLevelButtons.push_back(
-        &Door(rt, mats, site, "DoorNext", {0.0f, 0.0f, 2.0f}, layout.buildIndex + 1, false));
+        &Door(rt, ui, mats, site, "DoorNext", {0.0f, 0.0f, 2.0f}, layout.buildIndex + 1, false));
 }
 
 void BuildMakerTools(Runtime& rt, UiBuilder& ui, const SceneParts& parts) {
@@ -326,9 +333,10 @@ void BuildProgress(Runtime& rt, const FactoryLayout& layout, const SceneParts& p
     }
     if (layout.nextFactory.present) BuildNextFactory(rt, ui, mats, root, layout);
     if (layout.buildIndex > 1) {
-        // The way back stands next to the camera's first view.
-        const glm::vec3 at{layout.camera.p0.x, 0.0f, layout.camera.p0.z + 12.0f};
-        Door(rt, mats, root, "DoorBack", at, layout.buildIndex - 1, true);
+        // The way back stands at the floor's near left edge, in view but clear of the lanes.
+        const glm::vec3 at{layout.floorCenter.x - 0.5f * layout.floorSize.x + 4.5f, 0.0f,
+                           layout.floorCenter.z - 0.25f * layout.floorSize.z};
+        Door(rt, ui, mats, root, "DoorBack", at, layout.buildIndex - 1, true);
     }
     BuildMakerTools(rt, ui, parts);
 }
