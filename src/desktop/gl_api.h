@@ -35,4 +35,8 @@ FW_GL_FUNCTIONS(FW_GL_DECLARE)
 // names the first one that could not be found.
 bool Load(void* (*getProc)(const char*), const char*& missing);
 
+// Whether the current context rasterises on the CPU (Mesa's llvmpipe or softpipe, SwiftShader),
+// asked through `getProc` so it works before Load.
+bool SoftwareRenderer(void* (*getProc)(const char*));
+
 }  // namespace fw::desktop::gl

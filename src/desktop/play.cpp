@@ -66,6 +66,12 @@ public:
                 "Fillworks", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                 SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
             if (window_ != nullptr) context_ = SDL_GL_CreateContext(window_);
+            // A software rasteriser pays for every sample: there the edges are not worth it.
+            if (context_ != nullptr && samples > 0 &&
+                gl::SoftwareRenderer(&SDL_GL_GetProcAddress)) {
+                SDL_GL_DeleteContext(context_);
+                context_ = nullptr;
+            }
             if (context_ != nullptr) break;
             why = fmt::format("no OpenGL 3.3 context: {}", SDL_GetError());
             if (window_ != nullptr) SDL_DestroyWindow(window_);

@@ -34,7 +34,9 @@ MeshData Cube() {
 
 MeshData Cylinder(int segments) {
     MeshData m;
-    for (int i = 0; i <= segments; ++i) {
+    // No texture coordinates, so the side needs no seam and the caps no centre: fewer vertices
+    // and triangles for the rasteriser, which meets thousands of small cylinders a frame.
+    for (int i = 0; i < segments; ++i) {
         const float a = glm::two_pi<float>() * static_cast<float>(i) / segments;
         const glm::vec3 n(std::cos(a), 0.0f, std::sin(a));
         m.vertices.push_back({n * 0.5f + glm::vec3(0, -1, 0), n});
@@ -42,20 +44,23 @@ MeshData Cylinder(int segments) {
     }
     for (int i = 0; i < segments; ++i) {
         const auto b = static_cast<Index>(i * 2);
+        const auto next = static_cast<Index>(((i + 1) % segments) * 2);
         // Angle grows from +X towards +Z, so (bottom i, top i, top i+1) winds outward.
-        for (int k : {0, 1, 3, 0, 3, 2}) m.indices.push_back(static_cast<Index>(b + k));
+        for (Index k : {b, static_cast<Index>(b + 1), static_cast<Index>(next + 1), b,
+                        static_cast<Index>(next + 1), next}) {
+            m.indices.push_back(k);
+        }
     }
     for (float y : {-1.0f, 1.0f}) {
         const glm::vec3 n(0.0f, y, 0.0f);
-        const auto centre = static_cast<Index>(m.vertices.size());
-        m.vertices.push_back({n, n});
-        for (int i = 0; i <= segments; ++i) {
+        const auto first = static_cast<Index>(m.vertices.size());
+        for (int i = 0; i < segments; ++i) {
             const float a = glm::two_pi<float>() * static_cast<float>(i) / segments;
             m.vertices.push_back({glm::vec3(std::cos(a) * 0.5f, y, std::sin(a) * 0.5f), n});
         }
-        for (int i = 0; i < segments; ++i) {
-            const auto r = static_cast<Index>(centre + 1 + i);
-            m.indices.push_back(centre);
+        for (int i = 1; i + 1 < segments; ++i) {
+            const auto r = static_cast<Index>(first + i);
+            m.indices.push_back(first);
             m.indices.push_back(y > 0 ? static_cast<Index>(r + 1) : r);
             m.indices.push_back(y > 0 ? r : static_cast<Index>(r + 1));
         }

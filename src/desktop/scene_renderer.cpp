@@ -1,5 +1,5 @@
-// Instanced mesh drawing with a directional shadow map; shaders stay within GLSL ES 3.00
-// features (no geometry stages, no polygon modes).
+// Instanced mesh drawing with a directional shadow map, or the merged stream without one;
+// shaders stay within GLSL ES 3.00 features (no geometry stages, no polygon modes).
 #include "desktop/scene_renderer.h"
 
 #include <algorithm>
@@ -79,6 +79,32 @@ void main() {
     vec3 color = vColor.rgb * (ambient + uLightColor * diffuse);
     float fog = 1.0 - exp(-uFog.a * length(vWorld - uEye));
     fragColor = vec4(mix(color, uFog.rgb, fog * fog), vColor.a);
+}
+)";
+
+// The merged parts: already in the world and lit, so only the fog is left per pixel.
+const char* kMergedVertexShader = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColor;
+uniform mat4 uViewProjection;
+uniform vec3 uEye;
+out vec4 vColor;
+out vec3 vFromEye;
+void main() {
+    vColor = aColor;
+    vFromEye = aPosition - uEye;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+const char* kMergedFragmentShader = R"(#version 330 core
+in vec4 vColor;
+in vec3 vFromEye;
+uniform vec4 uFog;
+out vec4 fragColor;
+void main() {
+    float fog = 1.0 - exp(-uFog.a * length(vFromEye));
+    fragColor = vec4(mix(vColor.rgb, uFog.rgb, fog * fog), vColor.a);
 }
 )";
 
@@ -184,7 +210,8 @@ bool Inside(const std::array<glm::vec4, 6>& planes, const glm::vec3& centre, flo
 }  // namespace
 
 void InstanceSorter::Sort(const SceneDrawList& list, const glm::mat4& viewProjection,
-                          float viewportHeight, const glm::mat4& lightMatrix, Lists& out) const {
+                          float viewportHeight, const glm::mat4& lightMatrix, Lists& out,
+                          bool withCasters) const {
     const auto view = Planes(viewProjection);
     const auto light = Planes(lightMatrix);
     // Clip w grows with the distance along the view, so the screen size of a sphere is its
@@ -211,7 +238,8 @@ void InstanceSorter::Sort(const SceneDrawList& list, const glm::mat4& viewProjec
                     glm::length(glm::vec3(glm::length(glm::vec3(m.model[0])) * half.x,
                                           glm::length(glm::vec3(m.model[1])) * half.y,
                                           glm::length(glm::vec3(m.model[2])) * half.z));
-                if (pass == 0 && Inside(light, centre, radius)) out.casters[kind].push_back(m);
+                if (withCasters && pass == 0 && Inside(light, centre, radius))
+                    out.casters[kind].push_back(m);
                 if (!Inside(view, centre, radius)) {
                     ++out.culled;
                     continue;
@@ -246,6 +274,10 @@ SceneRenderer::~SceneRenderer() {
         }
         free(casters_[kind]);
     }
+    const GLuint merged[] = {merged_.vertexBuffer, merged_.indexBuffer};
+    gl::DeleteBuffers(2, merged);
+    gl::DeleteVertexArrays(1, &merged_.vao);
+    gl::DeleteProgram(merged_.program);
     gl::DeleteFramebuffers(1, &shadowTarget_);
     gl::DeleteTextures(1, &shadowMap_);
     gl::DeleteProgram(shadowProgram_);
@@ -305,6 +337,28 @@ void SceneRenderer::MakeBatch(Batch& b, const Geometry& g) {
     gl::VertexAttribDivisor(6, 1);
 }
 
+bool SceneRenderer::InitMerged(std::string& error) {
+    merged_.program = BuildProgram(kMergedVertexShader, kMergedFragmentShader, error);
+    if (merged_.program == 0) return false;
+    merged_.viewProjection = gl::GetUniformLocation(merged_.program, "uViewProjection");
+    merged_.eye = gl::GetUniformLocation(merged_.program, "uEye");
+    merged_.fog = gl::GetUniformLocation(merged_.program, "uFog");
+    gl::GenVertexArrays(1, &merged_.vao);
+    gl::BindVertexArray(merged_.vao);
+    gl::GenBuffers(1, &merged_.vertexBuffer);
+    gl::BindBuffer(GL_ARRAY_BUFFER, merged_.vertexBuffer);
+    gl::EnableVertexAttribArray(0);
+    gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MergedVertex),
+                            reinterpret_cast<void*>(offsetof(MergedVertex, position)));
+    gl::EnableVertexAttribArray(1);
+    gl::VertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(MergedVertex),
+                            reinterpret_cast<void*>(offsetof(MergedVertex, color)));
+    gl::GenBuffers(1, &merged_.indexBuffer);
+    gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, merged_.indexBuffer);
+    gl::BindVertexArray(0);
+    return true;
+}
+
 bool SceneRenderer::Init(std::string& error) {
     program_ = BuildProgram(kVertexShader, kFragmentShader, error);
     if (program_ == 0) return false;
@@ -344,7 +398,7 @@ bool SceneRenderer::Init(std::string& error) {
         MakeBatch(casters_[kind], geometry_[kind][1]);
     }
     gl::BindVertexArray(0);
-    return InitShadow(error);
+    return InitMerged(error) && InitShadow(error);
 }
 
 void SceneRenderer::Draw(Batch& b, const std::vector<MeshInstance>& instances) {
@@ -364,12 +418,86 @@ void SceneRenderer::Draw(Batch& b, const std::vector<MeshInstance>& instances) {
     ++drawCalls_;
 }
 
+void SceneRenderer::DrawMerged(const SceneView& view, const glm::mat4& viewProjection) {
+    merger_.Begin(view.eye, Lighting{ToLight(), kLightColor, kSky, kGround});
+    for (int kind = 0; kind < kPrimitiveCount; ++kind) {
+        for (int d = 0; d < 2; ++d) {
+            merger_.Add(static_cast<PrimitiveMesh>(kind), static_cast<Detail>(d),
+                        lists_.opaque[kind][d]);
+        }
+    }
+    const size_t opaqueIndices = merger_.indices().size();
+    for (int kind = 0; kind < kPrimitiveCount; ++kind) {
+        for (int d = 0; d < 2; ++d) {
+            merger_.Add(static_cast<PrimitiveMesh>(kind), static_cast<Detail>(d),
+                        lists_.transparent[kind][d]);
+        }
+    }
+    const auto& vertices = merger_.vertices();
+    const auto& indices = merger_.indices();
+    if (indices.empty()) return;
+    gl::BindVertexArray(merged_.vao);
+    gl::BindBuffer(GL_ARRAY_BUFFER, merged_.vertexBuffer);
+    if (vertices.size() > merged_.vertexCapacity) {
+        merged_.vertexCapacity = vertices.size() * 2;
+        gl::BufferData(GL_ARRAY_BUFFER,
+                       static_cast<GLsizeiptr>(merged_.vertexCapacity * sizeof(MergedVertex)),
+                       nullptr, GL_DYNAMIC_DRAW);
+    }
+    gl::BufferSubData(GL_ARRAY_BUFFER, 0,
+                      static_cast<GLsizeiptr>(vertices.size() * sizeof(MergedVertex)),
+                      vertices.data());
+    if (indices.size() > merged_.indexCapacity) {
+        merged_.indexCapacity = indices.size() * 2;
+        gl::BufferData(GL_ELEMENT_ARRAY_BUFFER,
+                       static_cast<GLsizeiptr>(merged_.indexCapacity * sizeof(std::uint32_t)),
+                       nullptr, GL_DYNAMIC_DRAW);
+    }
+    gl::BufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0,
+                      static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                      indices.data());
+
+    gl::UseProgram(merged_.program);
+    gl::UniformMatrix4fv(merged_.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    gl::Uniform3fv(merged_.eye, 1, glm::value_ptr(view.eye));
+    const glm::vec4 fog(glm::vec3(view.background), kFogDensity);
+    gl::Uniform4fv(merged_.fog, 1, glm::value_ptr(fog));
+    // Back faces are gone already; the GPU need not look at winding again.
+    gl::Disable(GL_CULL_FACE);
+    if (opaqueIndices > 0) {
+        gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(opaqueIndices), GL_UNSIGNED_INT,
+                         nullptr);
+        ++drawCalls_;
+    }
+    if (indices.size() > opaqueIndices) {
+        gl::Enable(GL_BLEND);
+        gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        gl::DepthMask(GL_FALSE);
+        gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size() - opaqueIndices),
+                         GL_UNSIGNED_INT,
+                         reinterpret_cast<void*>(opaqueIndices * sizeof(std::uint32_t)));
+        ++drawCalls_;
+        gl::DepthMask(GL_TRUE);
+    }
+    gl::BindVertexArray(0);
+}
+
 void SceneRenderer::Draw(const SceneDrawList& list, const SceneView& view) {
     drawCalls_ = 0;
     const glm::vec3 toLight = ToLight();
     const glm::mat4 lightMatrix = FitShadow(view, list, toLight, kShadowReach, kShadowMapSize);
     const glm::mat4 viewProjection = view.projection * view.view;
-    sorter_.Sort(list, viewProjection, static_cast<float>(view.viewport.y), lightMatrix, lists_);
+    sorter_.Sort(list, viewProjection, static_cast<float>(view.viewport.y), lightMatrix, lists_,
+                 shadows_);
+    if (!shadows_) {
+        gl::Viewport(0, 0, view.viewport.x, view.viewport.y);
+        gl::Enable(GL_DEPTH_TEST);
+        gl::DepthFunc(GL_LEQUAL);
+        gl::DepthMask(GL_TRUE);
+        gl::Disable(GL_BLEND);
+        DrawMerged(view, viewProjection);
+        return;
+    }
 
     // Shadow pass: the casters' depth from the light, pushed back a little by their slope so lit
     // surfaces do not shadow themselves.

@@ -1,5 +1,6 @@
-// Draws the collected scene: one instanced draw per primitive mesh, lit by one directional light
-// with a shadow map and a sky/ground ambient, with a light distance fog towards the background.
+// Draws the collected scene, lit by one directional light and a sky/ground ambient, with a light
+// distance fog towards the background: with shadows, one instanced draw per primitive mesh and a
+// shadow map; without, one merged stream lit per vertex (see MeshMerger).
 #pragma once
 
 #include <array>
@@ -10,6 +11,7 @@
 #include <glm/vec3.hpp>
 
 #include "desktop/gl_api.h"
+#include "desktop/mesh_merger.h"
 #include "desktop/scene_collector.h"
 
 namespace fw::desktop {
@@ -44,8 +46,9 @@ public:
         std::array<std::vector<MeshInstance>, kPrimitiveCount> casters;
         size_t culled = 0;
     };
+    // Without `withCasters` the caster lists stay empty (shadows are off).
     void Sort(const SceneDrawList& list, const glm::mat4& viewProjection, float viewportHeight,
-              const glm::mat4& lightMatrix, Lists& out) const;
+              const glm::mat4& lightMatrix, Lists& out, bool withCasters = true) const;
 };
 
 class SceneRenderer {
@@ -59,7 +62,8 @@ public:
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
     bool Init(std::string& error);
-    // Shadows cost a pass of their own; a software rasteriser may want them off.
+    // Shadows cost a pass of their own; a software rasteriser may want them off. Without them
+    // the parts are merged and lit per vertex, which needs far less of the rasteriser.
     void SetShadows(bool on) { shadows_ = on; }
     void Draw(const SceneDrawList& list, const SceneView& view);
     int drawCalls() const { return drawCalls_; }
@@ -79,12 +83,23 @@ private:
     void MakeBatch(Batch& batch, const Geometry& geometry);
     void Draw(Batch& batch, const std::vector<MeshInstance>& instances);
     bool InitShadow(std::string& error);
+    bool InitMerged(std::string& error);
+    void DrawMerged(const SceneView& view, const glm::mat4& viewProjection);
+
+    // The merged parts' program and their stream, which grows and then is reused.
+    struct Merged {
+        GLuint program = 0, vao = 0, vertexBuffer = 0, indexBuffer = 0;
+        size_t vertexCapacity = 0, indexCapacity = 0;
+        GLint viewProjection = -1, eye = -1, fog = -1;
+    };
 
     std::array<std::array<Geometry, 2>, kPrimitiveCount> geometry_{};
     std::array<std::array<Batch, 2>, kPrimitiveCount> opaque_{}, transparent_{};
     std::array<Batch, kPrimitiveCount> casters_{};
     InstanceSorter sorter_;
     InstanceSorter::Lists lists_;
+    MeshMerger merger_;
+    Merged merged_;
     GLuint program_ = 0, shadowProgram_ = 0, shadowMap_ = 0, shadowTarget_ = 0;
     GLint viewProjection_ = -1, eye_ = -1, fog_ = -1, lightDirection_ = -1, lightColor_ = -1,
           sky_ = -1, ground_ = -1, lightMatrix_ = -1, shadowSampler_ = -1, shadowTexel_ = -1,

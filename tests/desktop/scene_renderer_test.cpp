@@ -51,6 +51,11 @@ TEST(InstanceSorterTest, CullsOutsideTheViewPicksDetailBySizeAndCoversCastersWit
     EXPECT_TRUE(lists.casters[cylinder].empty()) << "see-through things cast no shadow";
     EXPECT_EQ(lists.casters[sphere].size(), 2u);
 
+    InstanceSorter::Lists withoutShadows;
+    sorter.Sort(list, view.projection * view.view, kScreen.y, light, withoutShadows, false);
+    EXPECT_EQ(withoutShadows.opaque[sphere][1].size(), 1u) << "the same view culling";
+    for (const auto& casters : withoutShadows.casters) EXPECT_TRUE(casters.empty());
+
     // Everything the camera sees lies inside the light's box.
     for (const auto& source : {lists.opaque[sphere][0], lists.opaque[sphere][1]}) {
         for (const MeshInstance& m : source) {

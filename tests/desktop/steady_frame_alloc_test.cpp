@@ -10,6 +10,7 @@
 
 #include "desktop/demo_scene.h"
 #include "desktop/font_atlas.h"
+#include "desktop/mesh_merger.h"
 #include "desktop/scene_collector.h"
 #include "desktop/scene_renderer.h"
 #include "desktop/ui_batch.h"
@@ -55,6 +56,7 @@ TEST(SteadyFrameTest, SceneWalkCullingAndInterfaceGeometryDoNotAllocate) {
     WidgetInput widgets;
     InstanceSorter sorter;
     InstanceSorter::Lists sorted;
+    MeshMerger merger;
     SceneView view;
     view.view = rt.mainCamera()->ViewMatrix();
     view.projection = rt.mainCamera()->ProjectionMatrix({540, 960});
@@ -65,6 +67,16 @@ TEST(SteadyFrameTest, SceneWalkCullingAndInterfaceGeometryDoNotAllocate) {
         collector.Collect(rt, i / 60.0, list);
         const glm::mat4 light = FitShadow(view, list, toLight, 70.0f, 1024);
         sorter.Sort(list, viewProjection, 960.0f, light, sorted);
+        // The merged stream the renderer draws without shadows.
+        merger.Begin(view.eye, Lighting{});
+        for (int kind = 0; kind < kPrimitiveCount; ++kind) {
+            for (int d = 0; d < 2; ++d) {
+                merger.Add(static_cast<PrimitiveMesh>(kind), static_cast<Detail>(d),
+                           sorted.opaque[kind][d]);
+                merger.Add(static_cast<PrimitiveMesh>(kind), static_cast<Detail>(d),
+                           sorted.transparent[kind][d]);
+            }
+        }
         batch.Clear();
         painter.PaintCanvases(rt, {540, 960}, viewProjection, batch);
         widgets.Revalidate(rt);
@@ -77,6 +89,7 @@ TEST(SteadyFrameTest, SceneWalkCullingAndInterfaceGeometryDoNotAllocate) {
     }
     ASSERT_GT(batch.quadCount(), 50u);
     ASSERT_GT(list.InstanceCount(), 30u);
+    ASSERT_GT(merger.indices().size(), 30u);
     counting = true;
     for (int i = 120; i < 180; ++i) frame(i);
     counting = false;
