@@ -58,7 +58,8 @@ Color UiPainter::Apply(const Color& c, Tint tint) {
         rgb = glm::mix(rgb, glm::vec3(grey), 0.8f);
     }
     if (tint.pressed) rgb *= 0.82f;
-    return Color(rgb, c.a);
+    // Greying alone hardly shows on dark buttons; fading makes a locked one plain to see.
+    return Color(rgb, tint.disabled ? c.a * 0.6f : c.a);
 }
 
 void UiPainter::PaintCanvases(Runtime& runtime, glm::vec2 screenSize,
