@@ -1,11 +1,12 @@
 // The real program in a window without a display server: `fillworks play` draws the first
-// factory, and its last frame shows the floor and the money label.
+// factory, its last frame shows the floor and the money label, and scripted taps reach it.
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -39,30 +40,47 @@ double Share(const Picture& p, double x0, double y0, double x1, double y1, Test 
     return total > 0 ? static_cast<double>(hits) / total : 0.0;
 }
 
-TEST(PlayCommandTest, FirstFactoryScreenshotShowsFloorAndMoney) {
-    const fs::path program = fs::path(FW_TEST_BINARY_DIR) / "fillworks";
-    ASSERT_TRUE(fs::exists(program)) << program;
-    const fs::path dir =
-        fs::temp_directory_path() / ("fillworks-play-test-" + std::to_string(getpid()));
-    fs::create_directories(dir);
-    const fs::path shot = dir / "shot.png";
-    // Mesa's driver leaves allocations behind at exit, which a sanitised build would report as
-    // a failure of the program itself.
-    const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen '" +
-                            program.string() + "' play --frames 120 --data-dir '" +
-                            (dir / "data").string() + "' --screenshot '" + shot.string() + "' >'" +
-                            (dir / "log").string() + "' 2>&1";
-    const int status = std::system(cmd.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) == 1 || WEXITSTATUS(status) == 2) {
-        GTEST_SKIP() << "no GL context on this machine (exit " << WEXITSTATUS(status) << ")";
+class PlayCommandTest : public ::testing::Test {
+protected:
+    PlayCommandTest()
+        : dir_(fs::temp_directory_path() /
+               ("fillworks-play-test-" + std::to_string(getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
+        fs::create_directories(dir_);
     }
-    ASSERT_EQ(WEXITSTATUS(status), 0);
+    ~PlayCommandTest() override {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
 
+    // Runs `fillworks play` on a fresh save with `extra` arguments and loads its screenshot;
+    // false when this machine has no GL context.
+    bool Shoot(const std::string& extra, Picture& p) {
+        const fs::path program = fs::path(FW_TEST_BINARY_DIR) / "fillworks";
+        EXPECT_TRUE(fs::exists(program)) << program;
+        const fs::path shot = dir_ / "shot.png";
+        // Mesa's driver leaves allocations behind at exit, which a sanitised build would report
+        // as a failure of the program itself.
+        const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen '" +
+                                program.string() + "' play --frames 120 --data-dir '" +
+                                (dir_ / "data").string() + "' --screenshot '" + shot.string() +
+                                "' " + extra + " >'" + (dir_ / "log").string() + "' 2>&1";
+        const int status = std::system(cmd.c_str());
+        EXPECT_TRUE(WIFEXITED(status));
+        if (WEXITSTATUS(status) == 1 || WEXITSTATUS(status) == 2) return false;
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        int channels = 0;
+        p.px = stbi_load(shot.c_str(), &p.w, &p.h, &channels, 3);
+        EXPECT_NE(p.px, nullptr) << "no screenshot at " << shot;
+        return p.px != nullptr;
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(PlayCommandTest, FirstFactoryScreenshotShowsFloorAndMoney) {
     Picture p;
-    int channels = 0;
-    p.px = stbi_load(shot.c_str(), &p.w, &p.h, &channels, 3);
-    ASSERT_NE(p.px, nullptr) << "no screenshot at " << shot;
+    if (!Shoot("", p)) GTEST_SKIP() << "no GL context on this machine";
     EXPECT_EQ(p.w, 540);
     EXPECT_EQ(p.h, 960);
 
@@ -86,9 +104,20 @@ TEST(PlayCommandTest, FirstFactoryScreenshotShowsFloorAndMoney) {
         return c[0] > 220 && c[1] > 220 && c[2] > 220;
     };
     EXPECT_GT(Share(p, 0.3, 0.01, 0.7, 0.1, white), 0.005);
+}
 
-    std::error_code ec;
-    fs::remove_all(dir, ec);
+// A scripted tap takes the mouse's road: the settings button opens its white card mid-screen.
+TEST_F(PlayCommandTest, ScriptedTapOpensTheSettings) {
+    const fs::path script = dir_ / "tap.txt";
+    // The settings button sits at the top right; script points count from the bottom left.
+    std::ofstream(script) << "30 down 495 903\n32 up 495 903\n";
+    const auto card = [](const unsigned char* c) { return c[0] > 235 && c[1] > 235 && c[2] > 235; };
+    Picture before;
+    if (!Shoot("", before)) GTEST_SKIP() << "no GL context on this machine";
+    EXPECT_LT(Share(before, 0.2, 0.35, 0.8, 0.65, card), 0.2);
+    Picture after;
+    ASSERT_TRUE(Shoot("--input '" + script.string() + "'", after));
+    EXPECT_GT(Share(after, 0.2, 0.35, 0.8, 0.65, card), 0.5);
 }
 
 }  // namespace
