@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/game_object.h"
 #include "engine/runtime.h"
@@ -11,6 +12,7 @@ namespace fw {
 namespace {
 
 constexpr size_t kReserve = 256;
+constexpr size_t kAhead = 12;  // colliders fetched ahead in the step
 
 bool Overlap(const glm::vec3& aMin, const glm::vec3& aMax, const glm::vec3& bMin,
              const glm::vec3& bMax) {
@@ -135,11 +137,18 @@ void Collider::WorldBounds(glm::vec3& min, glm::vec3& max) const {
 Physics::Physics() {
     colliders_.reserve(kReserve);
     touches_.reserve(kReserve);
+    objects_.reserve(kReserve);
     found_.reserve(16);
     entering_.reserve(kReserve);
-    entries_.reserve(kReserve);
-    bodies_.reserve(kReserve);
+    notPlain_.reserve(kReserve);
+    touching_.reserve(kReserve);
     triggers_.reserve(kReserve);
+    sortedMinZ_.reserve(kReserve);
+    near_.reserve(kReserve);
+    spans_.reserve(kReserve);
+    boxes_.reserve(kReserve);
+    lastSpans_.reserve(kReserve);
+    lastBoxes_.reserve(kReserve);
     uiHits_.reserve(16);
 }
 
@@ -147,18 +156,27 @@ void Physics::Register(Collider* c) {
     if (std::find(colliders_.begin(), colliders_.end(), c) == colliders_.end()) {
         colliders_.push_back(c);
         touches_.emplace_back();
+        touching_.push_back(0);
+        objects_.push_back(&c->gameObject());
     }
 }
 
 void Physics::Unregister(Collider* c) {
     auto it = std::find(colliders_.begin(), colliders_.end(), c);
     if (it != colliders_.end()) {
-        touches_.erase(touches_.begin() + (it - colliders_.begin()));
+        const auto at = it - colliders_.begin();
+        touches_.erase(touches_.begin() + at);
+        touching_.erase(touching_.begin() + at);
+        objects_.erase(objects_.begin() + at);
         colliders_.erase(it);
     }
     auto involves = [c](const Pair& p) { return p.first == c || p.second == c; };
     if (c->isTrigger) {
-        for (TouchList& t : touches_) t.Erase(c);
+        for (size_t i = 0; i < touches_.size(); ++i) {
+            if (!touching_[i]) continue;
+            touches_[i].Erase(c);
+            touching_[i] = !touches_[i].empty();
+        }
     }
     for (Pair& p : entering_) {
         if (involves(p)) p = Pair{nullptr, nullptr};
@@ -174,106 +192,293 @@ void Physics::Step(Runtime& runtime) {
 
 namespace {
 
-// World pose of a parent, remembered while consecutive colliders share it (the items of a lane
-// all hang under one holder), so each of them composes only its own level.
-struct ParentPoseCache {
+// World pose of a parent and what the bounds need of it.
+struct ParentPose {
     const Transform* parent = nullptr;
     glm::vec3 position{0.0f};
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 scale{1.0f};
+    glm::mat3 absRotation{1.0f};       // |mat3(rotation)|, the extent of a child that is not turned
+    glm::vec3 xRow{1.0f, 0.0f, 0.0f};  // world x and z of a parent-space offset
+    glm::vec3 zRow{0.0f, 0.0f, 1.0f};
+    glm::vec3 xAbs{1.0f, 0.0f, 0.0f};  // world x and z reach of a parent-space half extent
+    glm::vec3 zAbs{0.0f, 0.0f, 1.0f};
+    float reachOfPosition = 0.0f;
+
+    void Compute(const Transform* p) {
+        parent = p;
+        if (p != nullptr) {
+            p->WorldPose(position, rotation, scale);
+        } else {
+            position = glm::vec3(0.0f);
+            rotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+            scale = glm::vec3(1.0f);
+        }
+        const glm::mat3 r = glm::mat3_cast(rotation);
+        for (int col = 0; col < 3; ++col) absRotation[col] = glm::abs(r[col]);
+        xRow = glm::vec3(r[0].x, r[1].x, r[2].x);
+        zRow = glm::vec3(r[0].z, r[1].z, r[2].z);
+        xAbs = glm::abs(xRow);
+        zAbs = glm::abs(zRow);
+        reachOfPosition = std::max(std::abs(position.x), std::abs(position.z));
+    }
 };
 
-void BoundsWithCache(const Collider& c, ParentPoseCache& cache, glm::vec3& min, glm::vec3& max) {
-    const Transform& t = c.transform();
-    const Transform* parent = t.parent();
+// The poses of the last few parents met in one step: the items of a lane all hang under one
+// holder, so each of them composes only its own level.
+class ParentPoseCache {
+public:
+    const ParentPose& Use(const Transform* p) {
+        if (last_ != nullptr && last_->parent == p) return *last_;
+        for (int i = 0; i < used_; ++i) {
+            if (poses_[i].parent == p) return *(last_ = &poses_[i]);
+        }
+        ParentPose& slot = poses_[next_];
+        last_ = &slot;
+        next_ = (next_ + 1) % kSlots;
+        used_ = std::max(used_, next_ == 0 ? kSlots : next_);
+        slot.Compute(p);
+        return slot;
+    }
+
+private:
+    static constexpr int kSlots = 8;
+    std::array<ParentPose, kSlots> poses_;
+    const ParentPose* last_ = nullptr;
+    int used_ = 0;
+    int next_ = 0;
+};
+
+bool IsIdentity(const glm::quat& q) {
+    return q.w == 1.0f && q.x == 0.0f && q.y == 0.0f && q.z == 0.0f;
+}
+
+// The parent's transform, read through the object (the accessors are out of line).
+const Transform* ParentOf(const GameObject& o) {
+    const GameObject* p = o.parent();
+    return p != nullptr ? &p->transform : nullptr;
+}
+
+void Bounds(const Collider& c, ParentPoseCache& cache, glm::vec3& min, glm::vec3& max) {
+    const Transform& t = c.gameObject().transform;
+    const Transform* parent = ParentOf(c.gameObject());
     if (parent == nullptr) {
         c.WorldBounds(min, max);
         return;
     }
-    if (cache.parent != parent) {
-        cache.parent = parent;
-        parent->WorldPose(cache.position, cache.rotation, cache.scale);
-    }
-    const glm::vec3 position = cache.position + cache.rotation * (cache.scale * t.localPosition);
-    const glm::quat rotation = cache.rotation * t.localRotation;
-    const glm::vec3 scale = cache.scale * t.localScale;
-    const glm::vec3 center = position + rotation * (scale * c.center);
+    const ParentPose& pose = cache.Use(parent);
+    const glm::vec3 position = pose.position + pose.rotation * (pose.scale * t.localPosition);
+    const glm::vec3 scale = pose.scale * t.localScale;
     const glm::vec3 half = glm::abs(scale * c.size) * 0.5f;
-    const glm::mat3 r = glm::mat3_cast(rotation);
-    const glm::vec3 extent =
-        glm::abs(r[0]) * half[0] + glm::abs(r[1]) * half[1] + glm::abs(r[2]) * half[2];
+    glm::vec3 center;
+    glm::vec3 extent;
+    // An unturned child has its parent's rotation exactly, so the parent's matrix serves.
+    if (IsIdentity(t.localRotation)) {
+        center = position + pose.rotation * (scale * c.center);
+        const glm::mat3& a = pose.absRotation;
+        extent = a[0] * half[0] + a[1] * half[1] + a[2] * half[2];
+    } else {
+        const glm::quat rotation = pose.rotation * t.localRotation;
+        center = position + rotation * (scale * c.center);
+        const glm::mat3 r = glm::mat3_cast(rotation);
+        extent = glm::abs(r[0]) * half[0] + glm::abs(r[1]) * half[1] + glm::abs(r[2]) * half[2];
+    }
     min = center - extent;
     max = center + extent;
+}
+
+// A box surely holding the collider's world box in x and z, from the parent's matrix instead of
+// its rotation: it differs from the exact bounds only by rounding, which the margin covers.
+// Kept short: it runs for every body in every step. x is worked out only when asked for.
+struct RoughBox {
+    const ParentPose* pose;
+    glm::vec3 offset;  // the box centre from the parent's origin, in parent axes and scale
+    glm::vec3 half;    // the box's half extent in parent axes (a sphere's, when turned)
+    bool turned;
+    float margin;
+
+    RoughBox(const Collider& c, const Transform& t, const ParentPose& p) : pose(&p) {
+        const glm::vec3 scale = p.scale * t.localScale;
+        offset = t.localPosition * p.scale;
+        turned = !IsIdentity(t.localRotation);
+        if (!turned) {
+            offset += scale * c.center;
+            half = glm::abs(scale * c.size) * 0.5f;
+        } else {
+            // No box point lies farther from the origin than its corner could.
+            const float s = std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
+            half = glm::vec3(s * (glm::length(c.center) + 0.5f * glm::length(c.size)));
+        }
+        // Rounding grows with the terms summed, which may cancel.
+        const glm::vec3 a = glm::abs(offset);
+        margin = 1e-3f + 1e-4f * (p.reachOfPosition + a.x + a.y + a.z + half.x + half.y + half.z);
+    }
+    glm::vec2 Z() const { return Range(pose->position.z, pose->zRow, pose->zAbs); }
+    glm::vec2 X() const { return Range(pose->position.x, pose->xRow, pose->xAbs); }
+
+private:
+    glm::vec2 Range(float origin, const glm::vec3& row, const glm::vec3& absRow) const {
+        const float mid = origin + glm::dot(row, offset);
+        const float reach = (turned ? half.x : glm::dot(absRow, half)) + margin;
+        return {mid - reach, mid + reach};
+    }
+};
+
+// Whether a rough body box may meet one of the trigger boxes (x and z ranges) whose z ranges
+// merge into the given sorted spans. Branch-free over the spans: most bodies meet none, and a
+// search would mispredict.
+bool MayMeet(const RoughBox& box, const glm::vec2* spans, size_t spanCount, const glm::vec4* boxes,
+             size_t boxCount) {
+    const glm::vec2 z = box.Z();
+    if (spanCount == 0 || z.y < spans[0].x || spans[spanCount - 1].y < z.x) return false;
+    bool nearZ = false;
+    for (size_t k = 0; k < spanCount; ++k)
+        nearZ |= static_cast<bool>((z.x <= spans[k].y) & (spans[k].x <= z.y));
+    if (!nearZ) return false;
+    const glm::vec2 x = box.X();
+    for (size_t k = 0; k < boxCount; ++k) {
+        const glm::vec4& t = boxes[k];
+        if ((x.x <= t.y) & (t.x <= x.y) & (z.x <= t.w) & (t.z <= z.y)) return true;
+    }
+    return false;
 }
 
 }  // namespace
 
 void Physics::FindContacts() {
-    entries_.clear();
-    bodies_.clear();
+    const size_t count = colliders_.size();
+    near_.assign(count, 0);
+    notPlain_.clear();
     triggers_.clear();
     ParentPoseCache cache;
-    float longestTrigger = 0.0f;
-    const size_t count = colliders_.size();
+    // Pass 1, over every collider and kept tight so that many objects are fetched at once: a
+    // rough box for each plain body, tested against the triggers as they stood in the last step
+    // (they rarely move; if they did, the test is redone below). Triggers and colliders off any
+    // body are few; they are noted.
+    Collider* const* colliders = colliders_.data();
+    const GameObject* const* objects = objects_.data();
+    uint8_t* near = near_.data();
     for (size_t i = 0; i < count; ++i) {
-        // Colliders and their objects are scattered over the heap; fetching a few ahead hides
-        // most of the memory latency, which is what this loop costs.
-        if (i + 8 < count) __builtin_prefetch(colliders_[i + 8]);
-        if (i + 4 < count) {
-            const Collider* ahead = colliders_[i + 4];
-            __builtin_prefetch(&ahead->gameObject());
-            __builtin_prefetch(reinterpret_cast<const char*>(&ahead->transform()) + 64);
+        // Colliders and their objects are scattered over the heap; fetching well ahead, from
+        // the dense lists rather than through each collider, hides the memory latency.
+        if (i + kAhead < count) {
+            const char* collider = reinterpret_cast<const char*>(colliders[i + kAhead]);
+            __builtin_prefetch(collider);
+            __builtin_prefetch(collider + sizeof(Collider) - 1);
+            const char* ahead = reinterpret_cast<const char*>(&objects[i + kAhead]->transform);
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + 63);
         }
-        Collider* c = colliders_[i];
-        Entry e{c, {}, {}, c->bodyEnabled_, static_cast<int>(i)};
-        if (!e.body && !touches_[i].empty()) touches_[i].Clear();
-        // Solid colliders off any body only matter to rays, which compute their own bounds.
-        if (!e.body && !c->isTrigger) continue;
-        BoundsWithCache(*c, cache, e.min, e.max);
-        const int index = static_cast<int>(entries_.size());
-        entries_.push_back(e);
-        if (e.body) bodies_.push_back(index);
-        if (c->isTrigger) {
-            triggers_.push_back(index);
-            longestTrigger = std::max(longestTrigger, e.max.z - e.min.z);
+        const Collider& c = *colliders[i];
+        if (!c.bodyEnabled_ || c.isTrigger) {
+            notPlain_.push_back(static_cast<int>(i));
+            continue;
         }
+        const GameObject& o = *objects[i];
+        const RoughBox box(c, o.transform, cache.Use(ParentOf(o)));
+        near[i] = MayMeet(box, lastSpans_.data(), lastSpans_.size(), lastBoxes_.data(),
+                          lastBoxes_.size());
     }
-    // Sweep along z: a trigger can only overlap a body if its min.z lies within
-    // [body.min.z - longestTrigger, body.max.z]. Insertion sort: the order rarely changes.
+
+    // Triggers get exact bounds, sorted by min.z, ties in registration order (the order one
+    // body's entries are reported in). Insertion sort: the order rarely changes.
+    float longestTrigger = 0.0f;
+    for (int i : notPlain_) {
+        Collider* c = colliders_[static_cast<size_t>(i)];
+        const bool body = c->bodyEnabled_;
+        if (!body && touching_[static_cast<size_t>(i)]) SetTouches(static_cast<size_t>(i), {});
+        // Solid colliders off any body only matter to rays, which compute their own bounds.
+        if (!c->isTrigger) continue;
+        Entry& e = triggers_.emplace_back();
+        e.collider = c;
+        e.body = body;
+        e.index = i;
+        Bounds(*c, cache, e.min, e.max);
+        longestTrigger = std::max(longestTrigger, e.max.z - e.min.z);
+        // A trigger body is always swept, with its exact box.
+        if (body) near_[static_cast<size_t>(i)] = 1;
+    }
     for (size_t i = 1; i < triggers_.size(); ++i) {
-        const int moving = triggers_[i];
+        const Entry moving = triggers_[i];
         size_t j = i;
-        while (j > 0 && entries_[triggers_[j - 1]].min.z > entries_[moving].min.z) {
+        while (j > 0 && triggers_[j - 1].min.z > moving.min.z) {
             triggers_[j] = triggers_[j - 1];
             --j;
         }
         triggers_[j] = moving;
     }
+    sortedMinZ_.clear();
+    spans_.clear();
+    boxes_.clear();
+    for (const Entry& t : triggers_) {
+        sortedMinZ_.push_back(t.min.z);
+        boxes_.emplace_back(t.min.x, t.max.x, t.min.z, t.max.z);
+        if (!spans_.empty() && t.min.z <= spans_.back().y) {
+            spans_.back().y = std::max(spans_.back().y, t.max.z);
+        } else {
+            spans_.emplace_back(t.min.z, t.max.z);
+        }
+    }
+    if (boxes_ != lastBoxes_) {
+        for (size_t i = 0; i < count; ++i) {
+            const Collider& c = *colliders_[i];
+            if (!c.bodyEnabled_ || c.isTrigger) continue;
+            const GameObject& o = *objects_[i];
+            const RoughBox box(c, o.transform, cache.Use(ParentOf(o)));
+            near_[i] = MayMeet(box, spans_.data(), spans_.size(), boxes_.data(), boxes_.size());
+        }
+        lastBoxes_.swap(boxes_);
+        lastSpans_.swap(spans_);
+    }
 
+    // Pass 2, in registration order (the order entries are delivered in): bodies whose rough box
+    // may meet a trigger are boxed exactly and swept; the rest touch nothing. A trigger can only
+    // overlap a body if its min.z lies within [body.min.z - longestTrigger, body.max.z].
     entering_.clear();
-    for (int b : bodies_) {
-        const Entry& body = entries_[b];
-        Collider* bc = body.collider;
+    for (size_t i = 0; i < count; ++i) {
+        if (!near_[i]) {
+            if (touching_[i]) SetTouches(i, {});
+            continue;
+        }
+        Collider* bc = colliders_[i];
+        glm::vec3 min;
+        glm::vec3 max;
+        if (bc->isTrigger) {
+            const auto self = std::find_if(triggers_.begin(), triggers_.end(),
+                                           [bc](const Entry& t) { return t.collider == bc; });
+            min = self->min;
+            max = self->max;
+        } else {
+            Bounds(*bc, cache, min, max);
+        }
+        const size_t first = static_cast<size_t>(
+            std::lower_bound(sortedMinZ_.begin(), sortedMinZ_.end(), min.z - longestTrigger) -
+            sortedMinZ_.begin());
         found_.clear();
-        const float from = body.min.z - longestTrigger;
-        auto first = std::lower_bound(triggers_.begin(), triggers_.end(), from,
-                                      [this](int t, float z) { return entries_[t].min.z < z; });
-        for (auto it = first; it != triggers_.end(); ++it) {
-            const int t = *it;
-            const Entry& trigger = entries_[t];
-            if (trigger.min.z > body.max.z) break;
-            if (&bc->gameObject() == &trigger.collider->gameObject()) continue;
+        const TouchList& before = touches_[i];
+        const size_t enteredBefore = entering_.size();
+        for (size_t k = first; k < triggers_.size(); ++k) {
+            if (sortedMinZ_[k] > max.z) break;
+            const Entry& trigger = triggers_[k];
+            if (!Overlap(min, max, trigger.min, trigger.max)) continue;
+            if (objects_[i] == &trigger.collider->gameObject()) continue;
             // Two trigger bodies meet once, as (earlier, later) in registration order.
-            if (bc->isTrigger && trigger.body && b > t) continue;
-            if (!Overlap(body.min, body.max, trigger.min, trigger.max)) continue;
+            if (bc->isTrigger && trigger.body && static_cast<int>(i) > trigger.index) continue;
             Collider* tc = trigger.collider;
             found_.push_back(tc);
-            if (!touches_[body.index].Contains(tc)) entering_.emplace_back(bc, tc);
+            if (!before.Contains(tc)) entering_.emplace_back(bc, tc);
         }
-        TouchList& now = touches_[body.index];
-        now.Clear();
-        for (Collider* tc : found_) now.Push(tc);
+        // The same triggers as in the last step: the list stands.
+        if (found_.size() == before.size() && entering_.size() == enteredBefore) continue;
+        SetTouches(i, found_);
     }
+}
+
+void Physics::SetTouches(size_t index, std::span<Collider* const> triggers) {
+    TouchList& list = touches_[index];
+    list.Clear();
+    for (Collider* tc : triggers) list.Push(tc);
+    touching_[index] = !list.empty();
 }
 
 size_t Physics::contactCount() const {

@@ -14,10 +14,14 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <span>
 #include <utility>
 #include <vector>
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 
 #include "engine/component.h"
 #include "engine/render.h"
@@ -112,13 +116,14 @@ public:
 private:
     using Pair = std::pair<Collider*, Collider*>;  // (body collider, trigger collider)
     struct Entry {
-        Collider* collider;
-        glm::vec3 min;
-        glm::vec3 max;
-        bool body;
-        int index;  // position in colliders_ and touches_
+        Collider* collider = nullptr;
+        glm::vec3 min{0.0f};
+        glm::vec3 max{0.0f};
+        bool body = false;
+        int index = 0;  // position in colliders_ and touches_
     };
     void FindContacts();
+    void SetTouches(size_t index, std::span<Collider* const> triggers);
     void DeliverEntries();
     void DeliverTap(Runtime& runtime);
     Collider* ColliderUnderPointer(Runtime& runtime, glm::vec2 screenPoint);
@@ -127,12 +132,21 @@ private:
     // Parallel to colliders_: the triggers each body collider overlapped in the last step. Kept
     // here, densely, so the step does not touch every collider's own memory twice.
     std::vector<TouchList> touches_;
+    std::vector<const GameObject*> objects_;  // parallel to colliders_: their (fixed) objects
     std::vector<Collider*> found_;
     std::vector<Pair>
         entering_;  // delivered this step; entries of an unregistered collider are nulled
-    std::vector<Entry> entries_;
-    std::vector<int> bodies_;
-    std::vector<int> triggers_;  // sorted by min.z each step, for the sweep below
+    std::vector<int> notPlain_;      // colliders that are triggers or off any body, this step
+    std::vector<uint8_t> touching_;  // parallel to colliders_: its touch list is not empty
+    std::vector<Entry> triggers_;    // sorted by min.z each step, for the sweep below
+    std::vector<float> sortedMinZ_;  // their min.z, densely, for the searches of the sweep
+    // The triggers' boxes as x and z ranges, and their z ranges merged into sorted spans: this
+    // step's, and those of the step in which they last moved.
+    std::vector<glm::vec4> boxes_;
+    std::vector<glm::vec2> spans_;
+    std::vector<glm::vec4> lastBoxes_;
+    std::vector<glm::vec2> lastSpans_;
+    std::vector<uint8_t> near_;  // parallel to colliders_: swept exactly in this step
     std::vector<RaycastResult> uiHits_;
     Collider* pressed_ = nullptr;
 };

@@ -64,16 +64,20 @@ glm::mat4 Camera::ProjectionMatrix(glm::vec2 screenSize) const {
 // --- Animator ---
 
 Animator::Param& Animator::Find(std::string_view name) {
-    for (Param& p : params_) {
-        if (p.name == name) return p;
-    }
+    if (Param* p = const_cast<Param*>(FindConst(name))) return *p;
     params_.push_back(Param{std::string(name)});
     return params_.back();
 }
 
 const Animator::Param* Animator::FindConst(std::string_view name) const {
-    for (const Param& p : params_) {
-        if (p.name == name) return &p;
+    // The same parameter is asked for frame after frame; it is tried first.
+    if (lastParam_ < params_.size() && params_[lastParam_].name == name)
+        return &params_[lastParam_];
+    for (size_t i = 0; i < params_.size(); ++i) {
+        if (params_[i].name == name) {
+            lastParam_ = i;
+            return &params_[i];
+        }
     }
     return nullptr;
 }

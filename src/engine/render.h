@@ -113,6 +113,7 @@ private:
     const Param* FindConst(std::string_view name) const;
     void Sample(const AnimationClip& clip, float normalisedTime);
     std::vector<Param> params_;
+    mutable size_t lastParam_ = 0;
     std::string lastTrigger_;
     int playingClip_ = -1;
     float clipTime_ = 0.0f;

@@ -6,6 +6,9 @@
 #include <spdlog/spdlog.h>
 
 namespace fw {
+namespace {
+constexpr size_t kStepAhead = 4;
+}  // namespace
 
 Runtime* Runtime::current_ = nullptr;
 
@@ -15,6 +18,8 @@ Runtime::Runtime(platform::Services services) : services_(services) {
     owned_.reserve(1024);
     updateList_.reserve(1024);
     pendingUpdate_.reserve(256);
+    parked_.reserve(1024);
+    unpark_.reserve(256);
     pendingStart_.reserve(256);
     startBatch_.reserve(256);
     destroyQueue_.reserve(256);
@@ -99,13 +104,10 @@ void Runtime::DestroyNow(GameObject& object) {
     ++destroyedSinceFlush_;
     for (auto& c : object.components_) {
         scheduler_.CancelAll(c.get());
-        if (c->updateSlot_ >= 0) {
-            updateList_[c->updateSlot_] = nullptr;
-            c->updateSlot_ = -1;
-            updateListDirty_ = true;
-        }
+        LeaveUpdateList(*c);
         std::erase(pendingStart_, c.get());
         std::erase(pendingUpdate_, c.get());
+        std::erase(unpark_, c.get());
         std::erase(startBatch_, c.get());
     }
     if (object.parent_) {
@@ -264,7 +266,13 @@ void Runtime::EnableTree(GameObject& object, bool parentActive) {
         if (want != c.enabledInHierarchy_) SetEnabledInHierarchy(c, want);
     }
     if (callbackSerial_ != before) active = object.activeInHierarchy();
-    for (size_t i = 0; i < object.children_.size(); ++i) EnableTree(*object.children_[i], active);
+    for (size_t i = 0; i < object.children_.size(); ++i) {
+        // A child switched off itself holds no enabled component, whatever happens above it
+        // (every change of it or above it settles its subtree): the walk need not go down
+        // there. Slots and pieces of items are mostly off.
+        GameObject& child = *object.children_[i];
+        if (child.activeSelf_) EnableTree(child, active);
+    }
 }
 
 void Runtime::SetEnabledInHierarchy(Component& c, bool value) {
@@ -281,26 +289,41 @@ void Runtime::SetEnabledInHierarchy(Component& c, bool value) {
         }
         c.OnEnable();
     } else {
-        if (c.updateSlot_ >= 0) {
-            updateList_[c.updateSlot_] = nullptr;
-            c.updateSlot_ = -1;
-            updateListDirty_ = true;
-        }
+        LeaveUpdateList(c);
         c.OnDisable();
     }
 }
 
+void Runtime::LeaveUpdateList(Component& c) {
+    if (c.updateSlot_ < 0) return;
+    const size_t slot = static_cast<size_t>(c.updateSlot_);
+    updateList_[slot] = nullptr;
+    if (parked_[slot]) {
+        parked_[slot] = 0;
+        --parkedCount_;
+    }
+    c.updateSlot_ = -1;
+    updateListDirty_ = true;
+}
+
+// A sleeping component keeps its place in the list, only marked, so that waking it (animators
+// sleep and wake every other frame) costs no re-insertion; it resumes from the next frame on,
+// as one newly enabled would.
 void Runtime::SetSleeping(Component& c, bool sleeping) {
     c.sleeping_ = sleeping;
     if (sleeping) {
-        if (c.updateSlot_ >= 0) {
-            updateList_[c.updateSlot_] = nullptr;
-            c.updateSlot_ = -1;
-            updateListDirty_ = true;
+        if (c.updateSlot_ >= 0 && !parked_[static_cast<size_t>(c.updateSlot_)]) {
+            parked_[static_cast<size_t>(c.updateSlot_)] = 1;
+            ++parkedCount_;
         }
-    } else if (c.enabledInHierarchy_ && c.hasUpdate_ && c.updateSlot_ < 0 && !c.updateQueued_) {
-        c.updateQueued_ = true;
-        pendingUpdate_.push_back(&c);
+    } else if (c.enabledInHierarchy_ && c.hasUpdate_ && !c.updateQueued_) {
+        if (c.updateSlot_ >= 0) {
+            c.updateQueued_ = true;
+            unpark_.push_back(&c);
+        } else {
+            c.updateQueued_ = true;
+            pendingUpdate_.push_back(&c);
+        }
     }
 }
 
@@ -321,12 +344,42 @@ void Runtime::RunPendingStarts() {
 }
 
 void Runtime::MergeUpdateList() {
-    if (updateListDirty_) {
+    for (Component* c : unpark_) {
+        if (c->updateSlot_ < 0) {
+            // Left the list since it was woken (switched off and on): it joins anew.
+            pendingUpdate_.push_back(c);
+            continue;
+        }
+        c->updateQueued_ = false;
+        const size_t slot = static_cast<size_t>(c->updateSlot_);
+        if (!c->sleeping_ && parked_[slot]) {
+            parked_[slot] = 0;
+            --parkedCount_;
+        }
+    }
+    unpark_.clear();
+    // Slots from here on moved and are renumbered below.
+    size_t moved = updateList_.size();
+    // Components asleep for good would keep the list long; past a limit they leave it and
+    // rejoin through the pending list when woken.
+    const bool evict = parkedCount_ > kParkedLimit && parkedCount_ > updateList_.size() / 2;
+    if (updateListDirty_ || evict) {
         size_t w = 0;
         for (size_t r = 0; r < updateList_.size(); ++r) {
-            if (updateList_[r]) updateList_[w++] = updateList_[r];
+            Component* c = updateList_[r];
+            if (c == nullptr) continue;
+            if (evict && parked_[r]) {
+                c->updateSlot_ = -1;
+                --parkedCount_;
+                continue;
+            }
+            if (w != r && moved > w) moved = w;
+            parked_[w] = parked_[r];
+            updateList_[w++] = c;
         }
+        if (w < updateList_.size() && moved > w) moved = w;
         updateList_.resize(w);
+        parked_.resize(w);
         updateListDirty_ = false;
     }
     if (!pendingUpdate_.empty()) {
@@ -345,17 +398,23 @@ void Runtime::MergeUpdateList() {
         size_t n = updateList_.size();
         size_t m = pendingUpdate_.size();
         updateList_.resize(n + m);
+        parked_.resize(n + m);
         size_t i = n, j = m, k = n + m;
         while (j > 0) {
+            --k;
             if (i > 0 && updateList_[i - 1]->id_ > pendingUpdate_[j - 1]->id_) {
-                updateList_[--k] = updateList_[--i];
+                --i;
+                updateList_[k] = updateList_[i];
+                parked_[k] = parked_[i];
             } else {
-                updateList_[--k] = pendingUpdate_[--j];
+                updateList_[k] = pendingUpdate_[--j];
+                parked_[k] = 0;
             }
         }
+        if (m > 0) moved = std::min(moved, k);
         pendingUpdate_.clear();
     }
-    for (size_t s = 0; s < updateList_.size(); ++s)
+    for (size_t s = moved; s < updateList_.size(); ++s)
         updateList_[s]->updateSlot_ = static_cast<int>(s);
 }
 
@@ -363,6 +422,11 @@ void Runtime::RunUpdates() {
     MergeUpdateList();
     const size_t n = updateList_.size();
     for (size_t i = 0; i < n; ++i) {
+        // Components lie scattered; the next few awake ones are fetched while this one steps.
+        if (i + kStepAhead < n && !parked_[i + kStepAhead] && updateList_[i + kStepAhead])
+            __builtin_prefetch(updateList_[i + kStepAhead]);
+        // Read densely first: sleepers are skipped without touching their memory.
+        if (parked_[i]) continue;
         Component* c = updateList_[i];
         if (c && c->enabledInHierarchy_ && c->started_) c->Update();
     }

@@ -102,6 +102,7 @@ private:
     void EnableTree(GameObject& object);
     void EnableTree(GameObject& object, bool parentActive);
     void SetEnabledInHierarchy(Component& c, bool value);
+    void LeaveUpdateList(Component& c);
     void RunPendingStarts();
     void MergeUpdateList();
     void RunUpdates();
@@ -133,7 +134,11 @@ private:
     bool buildScratchInUse_ = false;
     int buildDepth_ = 0;
 
+    static constexpr size_t kParkedLimit = 64;
     std::vector<Component*> updateList_;
+    std::vector<uint8_t> parked_;  // parallel to updateList_: its component sleeps
+    size_t parkedCount_ = 0;
+    std::vector<Component*> unpark_;  // woken in place; they step again from the next frame
     std::vector<Component*> pendingUpdate_;
     std::vector<Component*> pendingStart_;
     std::vector<Component*> startBatch_;

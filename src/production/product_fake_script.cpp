@@ -24,16 +24,22 @@ void ProductFakeScript::StartGlide() {
         return;
     }
     move = true;
+    WakeUpdates();
 }
 
 void ProductFakeScript::Update() {
-    if (!move) return;
+    // A box at rest has nothing to do until its next glide.
+    if (!move) {
+        SleepUpdates();
+        return;
+    }
     const float k = std::clamp(runtime().time().deltaTime * 5.0f, 0.0f, 1.0f);
     const glm::vec3 p = transform().position();
     const glm::vec3 next = p + (realPos - p) * k;
     if (glm::distance(next, realPos) < kSnapDistance) {
         transform().SetPosition(realPos);
         move = false;
+        SleepUpdates();
     } else {
         transform().SetPosition(next);
     }

@@ -40,11 +40,14 @@ void ProductScript::SetUpArrays() {
     // The slot layout never changes, so the animation reaches its bodies directly.
     const size_t targets = fillIdxList.size();
     fillBodies_.assign(slots * targets, nullptr);
+    fillHeights_.assign(slots * targets, 0.0f);
     for (size_t s = 0; s < slots; ++s) {
         GameObject* slot = Slot(static_cast<int>(s));
         for (size_t f = 0; f < targets && slot != nullptr; ++f) {
-            if (GameObject* body = slot->child(fillIdxList[f]))
+            if (GameObject* body = slot->child(fillIdxList[f])) {
                 fillBodies_[s * targets + f] = &body->transform;
+                fillHeights_[s * targets + f] = body->transform.localScale.y;
+            }
         }
     }
     setUp_ = true;
@@ -101,6 +104,7 @@ void ProductScript::ResetSlot(GameObject& slot) {
         if (body == nullptr) continue;
         body->SetActive(false);
         body->transform.localScale = glm::vec3(1.0f, 0.0f, 1.0f);
+        SetFillHeight(body->transform, 0.0f);
         if (f >= colors.size() || colors[f].colors.empty()) continue;
         MeshRenderer* r = OwnRenderer(body);
         if (r == nullptr) r = body->GetComponentInChildren<MeshRenderer>(true);
@@ -164,17 +168,29 @@ void ProductScript::AnimateFill(float frameSeconds) {
         if (!bottleFills[s]) continue;
         const auto& amounts = fillAmounts[s];
         for (size_t f = 0; f < targets && f < amounts.size(); ++f) {
-            Transform* body = fillBodies_[s * targets + f];
+            const size_t b = s * targets + f;
+            Transform* body = fillBodies_[b];
             if (body == nullptr) continue;
-            const float y = body->localScale.y;
+            // The height is kept here as well (only this script sizes the bodies), so a body
+            // that stands still is not even read.
+            const float y = fillHeights_[b];
             const float target = kFullBody * std::clamp(amounts[f], 0.0f, 1.0f);
             float next = y + k * (target - y);
             if (std::abs(next - target) < kSnap) next = target;
-            body->localScale = glm::vec3(1.0f, next, 1.0f);
+            if (next != y) {
+                body->localScale = glm::vec3(1.0f, next, 1.0f);
+                fillHeights_[b] = next;
+            }
             settled = settled && next == target;
         }
     }
     if (settled) filling_ = false;
+}
+
+void ProductScript::SetFillHeight(const Transform& body, float height) {
+    for (size_t b = 0; b < fillBodies_.size(); ++b) {
+        if (fillBodies_[b] == &body) fillHeights_[b] = height;
+    }
 }
 
 bool ProductScript::CoverBox() {

@@ -28,6 +28,9 @@ namespace fw {
 class ProductionStationScript;
 
 class ProductScript : public Component {
+    // First, beside the component's own fields: the line reads it for every item every frame.
+    bool filling_ = false;  // some fill body is still moving toward its level
+
 public:
     enum class BottleState { Empty = 0, Lid = 1 };
 
@@ -77,6 +80,8 @@ public:
 
     // One frame of the fill bodies rising toward their levels; frameSeconds is real time.
     void AnimateFill(float frameSeconds);
+    // Some fill body is still moving: AnimateFill has work to do.
+    bool isFilling() const { return filling_; }
     // True while the slot exists and its object is active in the scene.
     bool SlotInUse(int s) const;
 
@@ -85,9 +90,11 @@ private:
     GameObject* Slot(int s) const;
     void ResetSlot(GameObject& slot);
 
+    void SetFillHeight(const Transform& body, float height);
+
     std::vector<Transform*> fillBodies_;  // [slot * fill targets + target]
+    std::vector<float> fillHeights_;      // their local scale y, as last set
     bool setUp_ = false;
-    bool filling_ = false;  // some fill body is still moving toward its level
     int pendingLooks_ = 0;  // CoverBox2 and Smash calls still to run
 };
 

@@ -28,6 +28,7 @@ constexpr float kCornerFar = -9.0f;
 constexpr float kCornerBound = -6.0f;
 constexpr float kCornerSecondFactory = -12.0f;
 constexpr size_t kPoolReserve = 64;
+constexpr size_t kMoveAhead = 4;
 
 float Coins() {
     GameManager* wallet = GameManager::Instance;
@@ -181,10 +182,13 @@ void ProductionLineScript::MoveItems(ProductionLineScript& line, float step, flo
     // Backwards: retiring an item removes it from the list.
     for (size_t i = items.size(); i-- > 0;) {
         if (i >= items.size()) continue;
+        // Items lie apart on the heap; the ones a few steps on are fetched meanwhile.
+        if (i >= 2 * kMoveAhead) __builtin_prefetch(items[i - 2 * kMoveAhead]);
+        if (i >= kMoveAhead) __builtin_prefetch(&items[i - kMoveAhead]->gameObject().transform);
         ProductScript* item = items[i];
-        Transform& t = item->transform();
+        Transform& t = item->gameObject().transform;
         t.localPosition.z -= travel;
-        item->AnimateFill(realDelta);
+        if (item->isFilling()) item->AnimateFill(realDelta);
         if (t.localPosition.z < limit) item->Hide();
     }
 }

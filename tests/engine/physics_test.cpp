@@ -252,6 +252,86 @@ INSTANTIATE_TEST_SUITE_P(Cases, ColliderBoundsTest,
                                                       {-0.5f, 0.5f, 0.5f}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Items sliding along a lane under a turned, scaled holder past thin volumes: the step must
+// report exactly the entries a brute-force check of every world box finds, in every frame.
+struct SweepCase {
+    const char* name;
+    glm::vec3 holderPosition;
+    float holderYaw;  // degrees about y
+    glm::vec3 holderScale;
+    float itemYaw;     // degrees about y
+    bool volumesMove;  // the volumes slide onto resting items instead
+};
+void PrintTo(const SweepCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ContactSweepTest : public PhysicsTest, public ::testing::WithParamInterface<SweepCase> {};
+
+TEST_P(ContactSweepTest, EntriesMatchABruteForceCheck) {
+    const SweepCase& c = GetParam();
+    GameObject& holder = rt.CreateObject("holder");
+    holder.transform.localPosition = c.holderPosition;
+    holder.transform.localRotation = glm::angleAxis(glm::radians(c.holderYaw), glm::vec3(0, 1, 0));
+    holder.transform.localScale = c.holderScale;
+    std::vector<GameObject*> items;
+    for (int i = 0; i < 12; ++i) {
+        GameObject& item = Box("item" + std::to_string(i),
+                               {-static_cast<float>(i % 3), 0, -0.8f * static_cast<float>(i)},
+                               /*trigger=*/false, /*body=*/true, &holder);
+        item.transform.localRotation = glm::angleAxis(glm::radians(c.itemYaw), glm::vec3(0, 1, 0));
+        item.GetComponent<BoxCollider>()->size = {0.9f, 0.5f, 0.45f};
+        items.push_back(&item);
+    }
+    // Thin volumes across the lanes, placed in the holder's space at two depths.
+    std::vector<GameObject*> volumes;
+    for (float z : {-3.1f, -5.3f}) {
+        GameObject& v = Box("volume", {-1, 0, z}, /*trigger=*/true, /*body=*/false, &holder);
+        v.GetComponent<BoxCollider>()->size = {4.0f, 0.6f, 0.2f};
+        volumes.push_back(&v);
+    }
+
+    auto bounds = [](GameObject& o, glm::vec3& min, glm::vec3& max) {
+        o.GetComponent<BoxCollider>()->WorldBounds(min, max);
+    };
+    std::vector<std::vector<bool>> inside(items.size(), std::vector<bool>(volumes.size()));
+    std::vector<Names> expected(volumes.size());
+    int entries = 0;
+    for (int frame = 0; frame < 300; ++frame) {
+        for (GameObject* moving : c.volumesMove ? volumes : items)
+            moving->transform.localPosition.z += c.volumesMove ? 0.0371f : -0.0371f;
+        Step();
+        for (size_t v = 0; v < volumes.size(); ++v) {
+            glm::vec3 vMin, vMax;
+            bounds(*volumes[v], vMin, vMax);
+            for (size_t i = 0; i < items.size(); ++i) {
+                glm::vec3 iMin, iMax;
+                bounds(*items[i], iMin, iMax);
+                const bool now = glm::all(glm::lessThanEqual(iMin, vMax)) &&
+                                 glm::all(glm::lessThanEqual(vMin, iMax));
+                if (now && !inside[i][v]) {
+                    expected[v].push_back(items[i]->name);
+                    ++entries;
+                }
+                inside[i][v] = now;
+            }
+            ASSERT_EQ(Log(*volumes[v]).entered, expected[v]) << "frame " << frame;
+        }
+    }
+    EXPECT_GE(entries, static_cast<int>(items.size()));  // each met a volume at least once
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ContactSweepTest,
+    ::testing::Values(SweepCase{"Plain", {0, 0, 0}, 0, {1, 1, 1}, 0, false},
+                      SweepCase{"FarAndReversed", {40, 2, 120}, 180, {1, 1, 1}, 0, false},
+                      SweepCase{"QuarterTurnScaled", {3, 0, -7}, 90, {2, 1, 0.5f}, 0, false},
+                      SweepCase{"SlantedHolder", {0, 0, 0}, 30, {1, 1, 1}, 0, false},
+                      SweepCase{"TurnedItems", {0, 0, 0}, 0, {1, 1, 1}, 45, false},
+                      SweepCase{"MirroredHolder", {1, 0, 1}, 0, {-1, 1, 1}, 0, false},
+                      SweepCase{"VolumesMove", {0, 0, 0}, 90, {1, 1, 1}, 0, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(PhysicsTest, RaycastFindsTheNearestSolidCollider) {
     Box("far", {0, 0, 10}, false);
     Box("near", {0, 0, 5}, false);

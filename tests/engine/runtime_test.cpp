@@ -127,6 +127,77 @@ TEST_F(RuntimeTest, ASleepingComponentSkipsStepsUntilWoken) {
     EXPECT_TRUE(r.enabled());
 }
 
+// Sleepers keep their place in the frame-step list; waking one in any of these ways must make
+// it step again from the next frame on, still in creation order, and never twice.
+TEST_F(RuntimeTest, WokenSleepersStepFromTheNextFrameInCreationOrder) {
+    // More than the runtime keeps parked in place, so some rejoin the list anew.
+    std::vector<Recorder*> rs;
+    for (int i = 0; i < 150; ++i)
+        rs.push_back(&rt.CreateObject("o").AddComponent<Recorder>(log, std::to_string(i)));
+    rt.Step(kStep);
+    for (Recorder* r : rs) r->SleepUpdates();
+    rt.Step(kStep);
+    rt.Step(kStep);
+
+    rs[7]->WakeUpdates();
+    rs[3]->WakeUpdates();
+    rs[3]->SleepUpdates();  // asleep again before it stepped
+    rs[120]->WakeUpdates();
+    rs[120]->gameObject().SetActive(false);
+    rs[120]->gameObject().SetActive(true);
+    rs[5]->WakeUpdates();
+    log.clear();
+    rt.Step(kStep);
+    EXPECT_EQ(log, (CallLog{"5.Update", "7.Update", "120.Update"}));
+
+    rs[9]->WakeUpdates();
+    rt.Destroy(rs[9]->gameObject());
+    log.clear();
+    rt.Step(kStep);
+    EXPECT_EQ(log, (CallLog{"5.Update", "7.Update", "120.Update"}));
+}
+
+TEST_F(RuntimeTest, AComponentWokenDuringTheFrameItSleptInStepsOnceNextFrame) {
+    struct Napper : Component {
+        int updates = 0;
+        void Update() override {
+            ++updates;
+            SleepUpdates();
+        }
+    };
+    struct Waker : Component {
+        Component* target = nullptr;
+        void Update() override { target->WakeUpdates(); }
+    };
+    auto& napper = rt.CreateObject("napper").AddComponent<Napper>();
+    rt.CreateObject("waker").AddComponent<Waker>().target = &napper;
+    for (int i = 0; i < 4; ++i) rt.Step(kStep);
+    // Woken after it slept each frame: it steps every frame, once.
+    EXPECT_EQ(napper.updates, 4);
+}
+
+TEST_F(RuntimeTest, SwitchingAParentLeavesItsSwitchedOffBranchesAlone) {
+    GameObject& root = rt.CreateObject("root");
+    root.AddComponent<Recorder>(log, "root");
+    GameObject& off = rt.CreateObject("off", &root);
+    off.AddComponent<Recorder>(log, "off");
+    rt.CreateObject("under", &off).AddComponent<Recorder>(log, "under");
+    rt.CreateObject("on", &root).AddComponent<Recorder>(log, "on");
+    off.SetActive(false);
+    rt.Step(kStep);
+    log.clear();
+
+    root.SetActive(false);
+    root.SetActive(true);
+    EXPECT_EQ(log, (CallLog{"root.OnDisable", "on.OnDisable", "root.OnEnable", "on.OnEnable"}));
+    log.clear();
+    off.SetActive(true);
+    EXPECT_EQ(log, (CallLog{"off.OnEnable", "under.OnEnable"}));
+    log.clear();
+    root.SetActive(false);
+    EXPECT_EQ(log, (CallLog{"root.OnDisable", "off.OnDisable", "under.OnDisable", "on.OnDisable"}));
+}
+
 TEST_F(RuntimeTest, DestroyDuringFrameTakesEffectAtEndOfFrame) {
     GameObject& victim = rt.CreateObject("victim");
     victim.AddComponent<Recorder>(log, "v");

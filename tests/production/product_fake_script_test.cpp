@@ -39,6 +39,14 @@ TEST_F(ProductFakeScriptTest, GlidesATenthOfTheWayPerFrameAndSnaps) {
     world.Step(1, 0.02f);
     EXPECT_FALSE(box->isMoving());
     EXPECT_EQ(At(), box->realPos);
+
+    // At rest it waits for nothing; shown again from elsewhere it glides again.
+    world.Step(10, 0.02f);
+    box->gameObject().SetActive(false);
+    box->transform().SetPosition(glm::vec3(0.0f));
+    box->gameObject().SetActive(true);
+    world.Step(1, 0.02f);
+    EXPECT_NEAR(At().z, 1.0f, 1e-5f);
 }
 
 TEST_F(ProductFakeScriptTest, WaitsForItsRestingPlace) {
