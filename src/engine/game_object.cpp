@@ -26,7 +26,7 @@ std::string_view LayerToName(int layer) {
 }  // namespace Layers
 
 GameObject::GameObject(Runtime& runtime, std::string objectName)
-    : name(std::move(objectName)), runtime_(&runtime) {}
+    : runtime_(&runtime), name(std::move(objectName)) {}
 
 GameObject::~GameObject() = default;
 
@@ -56,9 +56,13 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     if (old) {
         auto& siblings = old->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+        ++old->childrenVersion_;
     }
     parent_ = newParent;
-    if (newParent) newParent->children_.push_back(this);
+    if (newParent) {
+        newParent->children_.push_back(this);
+        ++newParent->childrenVersion_;
+    }
     if (worldPositionStays) {
         transform.SetPosition(worldPos);
         transform.SetRotation(worldRot);

@@ -1,6 +1,7 @@
 // A scene object: name, layer, active flag, transform, ordered children and components.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -27,9 +28,20 @@ public:
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
 
+    // First, with the parent link and the active flags beside it: the frame's movement, contact
+    // and animation passes read them for every moving object.
+    Transform transform{*this};
+
+private:
+    GameObject* parent_ = nullptr;
+    bool activeSelf_ = true;
+    bool destroyed_ = false;
+    uint32_t childrenVersion_ = 0;
+    Runtime* runtime_;
+
+public:
     std::string name;
     int layer = Layers::Default;
-    Transform transform{*this};
 
     Runtime& runtime() const { return *runtime_; }
 
@@ -42,6 +54,8 @@ public:
     int childCount() const { return static_cast<int>(children_.size()); }
     GameObject* child(int index) const;
     const std::vector<GameObject*>& children() const { return children_; }
+    // Changes whenever a child joins or leaves, so a cached child lookup can be checked cheaply.
+    uint32_t childrenVersion() const { return childrenVersion_; }
     // Re-parents this object; keeps its local pose unless worldPositionStays.
     void SetParent(GameObject* newParent, bool worldPositionStays = false);
     int GetSiblingIndex() const;
@@ -67,12 +81,8 @@ private:
     friend class Runtime;
     void AttachComponent(std::unique_ptr<Component> c, bool hasUpdate);
 
-    Runtime* runtime_;
-    GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
-    bool activeSelf_ = true;
-    bool destroyed_ = false;
     bool dontDestroyOnLoad_ = false;
     // Some component in this subtree may still await its creation call; cleared by the walk
     // that finds none, so activating a created subtree skips that walk.

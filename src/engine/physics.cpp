@@ -134,6 +134,28 @@ void Collider::WorldBounds(glm::vec3& min, glm::vec3& max) const {
 
 // --- Physics ---
 
+void Physics::RoughBoxes::Reserve(size_t n) {
+    minX.reserve(n);
+    maxX.reserve(n);
+    minZ.reserve(n);
+    maxZ.reserve(n);
+}
+
+void Physics::RoughBoxes::Resize(size_t n) {
+    minX.resize(n);
+    maxX.resize(n);
+    minZ.resize(n);
+    maxZ.resize(n);
+}
+
+void Physics::RoughBoxes::SetEmpty(size_t i) {
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    minX[i] = inf;
+    maxX[i] = -inf;
+    minZ[i] = inf;
+    maxZ[i] = -inf;
+}
+
 Physics::Physics() {
     colliders_.reserve(kReserve);
     touches_.reserve(kReserve);
@@ -145,9 +167,8 @@ Physics::Physics() {
     triggers_.reserve(kReserve);
     sortedMinZ_.reserve(kReserve);
     near_.reserve(kReserve);
-    spans_.reserve(kReserve);
+    rough_.Reserve(kReserve);
     boxes_.reserve(kReserve);
-    lastSpans_.reserve(kReserve);
     lastBoxes_.reserve(kReserve);
     uiHits_.reserve(16);
 }
@@ -324,40 +345,35 @@ private:
     }
 };
 
-// Whether a rough body box may meet one of the trigger boxes (x and z ranges) whose z ranges
-// merge into the given sorted spans. Branch-free over the spans: most bodies meet none, and a
-// search would mispredict.
-bool MayMeet(const RoughBox& box, const glm::vec2* spans, size_t spanCount, const glm::vec4* boxes,
-             size_t boxCount) {
-    const glm::vec2 z = box.Z();
-    if (spanCount == 0 || z.y < spans[0].x || spans[spanCount - 1].y < z.x) return false;
-    bool nearZ = false;
-    for (size_t k = 0; k < spanCount; ++k)
-        nearZ |= static_cast<bool>((z.x <= spans[k].y) & (spans[k].x <= z.y));
-    if (!nearZ) return false;
-    const glm::vec2 x = box.X();
-    for (size_t k = 0; k < boxCount; ++k) {
-        const glm::vec4& t = boxes[k];
-        if ((x.x <= t.y) & (t.x <= x.y) & (z.x <= t.w) & (t.z <= z.y)) return true;
+// Marks each rough body box that may meet one of the trigger boxes (x and z ranges). Over all
+// pairs without a branch, trigger by trigger so that the bodies go four at a time: the triggers
+// are few, most bodies meet none, and any early exit would mispredict.
+void MarkNear(const float* minX, const float* maxX, const float* minZ, const float* maxZ, size_t n,
+              std::span<const glm::vec4> triggers, uint32_t* near) {
+    std::fill(near, near + n, 0u);
+    for (const glm::vec4& t : triggers) {
+        for (size_t i = 0; i < n; ++i) {
+            near[i] |= static_cast<uint32_t>((minX[i] <= t.y) & (t.x <= maxX[i]) &
+                                             (minZ[i] <= t.w) & (t.z <= maxZ[i]));
+        }
     }
-    return false;
 }
 
 }  // namespace
 
 void Physics::FindContacts() {
     const size_t count = colliders_.size();
-    near_.assign(count, 0);
+    near_.resize(count);
     notPlain_.clear();
     triggers_.clear();
     ParentPoseCache cache;
     // Pass 1, over every collider and kept tight so that many objects are fetched at once: a
     // rough box for each plain body, tested against the triggers as they stood in the last step
     // (they rarely move; if they did, the test is redone below). Triggers and colliders off any
-    // body are few; they are noted.
+    // body are few; they are noted and get a box that meets nothing.
     Collider* const* colliders = colliders_.data();
     const GameObject* const* objects = objects_.data();
-    uint8_t* near = near_.data();
+    rough_.Resize(count);
     for (size_t i = 0; i < count; ++i) {
         // Colliders and their objects are scattered over the heap; fetching well ahead, from
         // the dense lists rather than through each collider, hides the memory latency.
@@ -372,13 +388,20 @@ void Physics::FindContacts() {
         const Collider& c = *colliders[i];
         if (!c.bodyEnabled_ || c.isTrigger) {
             notPlain_.push_back(static_cast<int>(i));
+            rough_.SetEmpty(i);
             continue;
         }
         const GameObject& o = *objects[i];
         const RoughBox box(c, o.transform, cache.Use(ParentOf(o)));
-        near[i] = MayMeet(box, lastSpans_.data(), lastSpans_.size(), lastBoxes_.data(),
-                          lastBoxes_.size());
+        const glm::vec2 x = box.X();
+        const glm::vec2 z = box.Z();
+        rough_.minX[i] = x.x;
+        rough_.maxX[i] = x.y;
+        rough_.minZ[i] = z.x;
+        rough_.maxZ[i] = z.y;
     }
+    MarkNear(rough_.minX.data(), rough_.maxX.data(), rough_.minZ.data(), rough_.maxZ.data(), count,
+             lastBoxes_, near_.data());
 
     // Triggers get exact bounds, sorted by min.z, ties in registration order (the order one
     // body's entries are reported in). Insertion sort: the order rarely changes.
@@ -395,8 +418,6 @@ void Physics::FindContacts() {
         e.index = i;
         Bounds(*c, cache, e.min, e.max);
         longestTrigger = std::max(longestTrigger, e.max.z - e.min.z);
-        // A trigger body is always swept, with its exact box.
-        if (body) near_[static_cast<size_t>(i)] = 1;
     }
     for (size_t i = 1; i < triggers_.size(); ++i) {
         const Entry moving = triggers_[i];
@@ -408,27 +429,19 @@ void Physics::FindContacts() {
         triggers_[j] = moving;
     }
     sortedMinZ_.clear();
-    spans_.clear();
     boxes_.clear();
     for (const Entry& t : triggers_) {
         sortedMinZ_.push_back(t.min.z);
         boxes_.emplace_back(t.min.x, t.max.x, t.min.z, t.max.z);
-        if (!spans_.empty() && t.min.z <= spans_.back().y) {
-            spans_.back().y = std::max(spans_.back().y, t.max.z);
-        } else {
-            spans_.emplace_back(t.min.z, t.max.z);
-        }
     }
     if (boxes_ != lastBoxes_) {
-        for (size_t i = 0; i < count; ++i) {
-            const Collider& c = *colliders_[i];
-            if (!c.bodyEnabled_ || c.isTrigger) continue;
-            const GameObject& o = *objects_[i];
-            const RoughBox box(c, o.transform, cache.Use(ParentOf(o)));
-            near_[i] = MayMeet(box, spans_.data(), spans_.size(), boxes_.data(), boxes_.size());
-        }
         lastBoxes_.swap(boxes_);
-        lastSpans_.swap(spans_);
+        MarkNear(rough_.minX.data(), rough_.maxX.data(), rough_.minZ.data(), rough_.maxZ.data(),
+                 count, lastBoxes_, near_.data());
+    }
+    // A trigger body is always swept, with its exact box.
+    for (const Entry& t : triggers_) {
+        if (t.body) near_[static_cast<size_t>(t.index)] = 1;
     }
 
     // Pass 2, in registration order (the order entries are delivered in): bodies whose rough box

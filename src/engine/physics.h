@@ -115,6 +115,14 @@ public:
 
 private:
     using Pair = std::pair<Collider*, Collider*>;  // (body collider, trigger collider)
+    // Boxes surely holding each collider's world box in x and z, by bound, parallel to the
+    // collider list (a box that meets nothing for colliders that are not plain bodies).
+    struct RoughBoxes {
+        std::vector<float> minX, maxX, minZ, maxZ;
+        void Reserve(size_t n);
+        void Resize(size_t n);
+        void SetEmpty(size_t i);
+    };
     struct Entry {
         Collider* collider = nullptr;
         glm::vec3 min{0.0f};
@@ -140,13 +148,12 @@ private:
     std::vector<uint8_t> touching_;  // parallel to colliders_: its touch list is not empty
     std::vector<Entry> triggers_;    // sorted by min.z each step, for the sweep below
     std::vector<float> sortedMinZ_;  // their min.z, densely, for the searches of the sweep
-    // The triggers' boxes as x and z ranges, and their z ranges merged into sorted spans: this
-    // step's, and those of the step in which they last moved.
+    // The triggers' boxes as x and z ranges: this step's, and those of the step in which they
+    // last moved.
     std::vector<glm::vec4> boxes_;
-    std::vector<glm::vec2> spans_;
     std::vector<glm::vec4> lastBoxes_;
-    std::vector<glm::vec2> lastSpans_;
-    std::vector<uint8_t> near_;  // parallel to colliders_: swept exactly in this step
+    RoughBoxes rough_;
+    std::vector<uint32_t> near_;  // parallel to colliders_: swept exactly in this step
     std::vector<RaycastResult> uiHits_;
     Collider* pressed_ = nullptr;
 };

@@ -88,6 +88,7 @@ void Animator::SetTrigger(std::string_view name) {
     p.triggerSet = true;
     lastTrigger_.assign(name);
     posePending_ = true;
+    triggerPending_ = true;
     WakeUpdates();
 }
 
@@ -121,9 +122,9 @@ bool Animator::IsTriggerSet(std::string_view name) const {
 }
 
 namespace {
-glm::vec3 SampleKeys(const std::vector<glm::vec4>& keys, float t) {
-    if (t <= keys.front().x) return glm::vec3(keys.front().y, keys.front().z, keys.front().w);
-    for (size_t i = 1; i < keys.size(); ++i) {
+glm::vec3 SampleKeys(const glm::vec4* keys, size_t count, float t) {
+    if (t <= keys[0].x) return glm::vec3(keys[0].y, keys[0].z, keys[0].w);
+    for (size_t i = 1; i < count; ++i) {
         const glm::vec4& b = keys[i];
         if (t > b.x) continue;
         const glm::vec4& a = keys[i - 1];
@@ -131,7 +132,22 @@ glm::vec3 SampleKeys(const std::vector<glm::vec4>& keys, float t) {
         const float f = span > 0.0f ? (t - a.x) / span : 1.0f;
         return glm::mix(glm::vec3(a.y, a.z, a.w), glm::vec3(b.y, b.z, b.w), f);
     }
-    return glm::vec3(keys.back().y, keys.back().z, keys.back().w);
+    const glm::vec4& last = keys[count - 1];
+    return glm::vec3(last.y, last.z, last.w);
+}
+
+void Apply(GameObject& target, AnimationTrack::Property property, const glm::vec3& value) {
+    switch (property) {
+        case AnimationTrack::Property::Position:
+            target.transform.localPosition = value;
+            break;
+        case AnimationTrack::Property::Scale:
+            target.transform.localScale = value;
+            break;
+        case AnimationTrack::Property::Active:
+            target.SetActive(value.x > 0.5f);
+            break;
+    }
 }
 }  // namespace
 
@@ -141,52 +157,113 @@ void Animator::Sample(const AnimationClip& clip, float normalisedTime) {
         GameObject* target =
             track.childIndex < 0 ? &gameObject() : gameObject().child(track.childIndex);
         if (target == nullptr) continue;
-        const glm::vec3 value = SampleKeys(track.keys, normalisedTime);
-        switch (track.property) {
-            case AnimationTrack::Property::Position:
-                target->transform.localPosition = value;
-                break;
-            case AnimationTrack::Property::Scale:
-                target->transform.localScale = value;
-                break;
-            case AnimationTrack::Property::Active:
-                target->SetActive(value.x > 0.5f);
-                break;
+        Apply(*target, track.property,
+              SampleKeys(track.keys.data(), track.keys.size(), normalisedTime));
+    }
+}
+
+void Animator::OnEnable() {
+    bound_ = false;
+}
+
+bool Animator::IsBound() const {
+    return bound_ && boundData_ == clips.data() && boundClipCount_ == clips.size() &&
+           boundParams_ == params_.size() && boundChildren_ == gameObject().childrenVersion();
+}
+
+void Animator::Bind() {
+    bound_ = true;
+    boundData_ = clips.data();
+    boundClipCount_ = clips.size();
+    boundParams_ = params_.size();
+    boundChildren_ = gameObject().childrenVersion();
+    fastPath_ = false;
+    if (clips.size() > kBoundClips) return;
+    size_t used = 0;
+    for (size_t i = 0; i < clips.size(); ++i) {
+        const AnimationClip& clip = clips[i];
+        BoundClip& bc = boundClips_[i];
+        bc.first = static_cast<uint8_t>(used);
+        bc.duration = clip.duration;
+        bc.follows = !clip.parameter.empty();
+        const Param* p = bc.follows ? FindConst(clip.parameter) : nullptr;
+        bc.param = p != nullptr ? static_cast<int>(p - params_.data()) : -1;
+        for (const AnimationTrack& track : clip.tracks) {
+            if (track.keys.empty()) continue;
+            GameObject* target =
+                track.childIndex < 0 ? &gameObject() : gameObject().child(track.childIndex);
+            if (target == nullptr) continue;
+            // Long tracks and many tracks take the general path.
+            if (track.keys.size() > BoundTrack{}.keys.size() || used == kBoundTracks) return;
+            BoundTrack& bt = boundTracks_[used++];
+            bt.target = target;
+            std::copy(track.keys.begin(), track.keys.end(), bt.keys.begin());
+            bt.keyCount = static_cast<uint8_t>(track.keys.size());
+            bt.property = track.property;
+        }
+        bc.count = static_cast<uint8_t>(used - bc.first);
+    }
+    fastPath_ = true;
+}
+
+void Animator::SampleClip(size_t clip, float normalisedTime) {
+    if (!fastPath_) {
+        Sample(clips[clip], normalisedTime);
+        return;
+    }
+    const BoundClip& bc = boundClips_[clip];
+    for (size_t i = bc.first; i < static_cast<size_t>(bc.first + bc.count); ++i) {
+        const BoundTrack& bt = boundTracks_[i];
+        Apply(*bt.target, bt.property, SampleKeys(bt.keys.data(), bt.keyCount, normalisedTime));
+    }
+}
+
+void Animator::PoseParameterClips() {
+    for (size_t i = 0; i < clips.size(); ++i) {
+        if (fastPath_) {
+            const BoundClip& bc = boundClips_[i];
+            if (!bc.follows) continue;
+            const float value = bc.param >= 0 ? params_[static_cast<size_t>(bc.param)].value : 0.0f;
+            SampleClip(i, std::clamp(value, 0.0f, 1.0f));
+        } else if (!clips[i].parameter.empty()) {
+            Sample(clips[i], std::clamp(GetFloat(clips[i].parameter), 0.0f, 1.0f));
         }
     }
 }
 
 void Animator::Update() {
+    if (!IsBound()) Bind();
     const float dt = runtime().time().deltaTime * speed;
     if (playingClip_ >= 0 && playingClip_ < static_cast<int>(clips.size())) {
-        const AnimationClip& clip = clips[playingClip_];
+        const size_t clip = static_cast<size_t>(playingClip_);
+        const float duration = fastPath_ ? boundClips_[clip].duration : clips[clip].duration;
         clipTime_ += dt;
-        const float t = clip.duration > 0.0f ? std::min(clipTime_ / clip.duration, 1.0f) : 1.0f;
-        Sample(clip, t);
+        const float t = duration > 0.0f ? std::min(clipTime_ / duration, 1.0f) : 1.0f;
+        SampleClip(clip, t);
         if (t >= 1.0f) playingClip_ = -1;
     }
     // A trigger set since the last step (re)starts the first clip that plays on it.
     bool started = false;
-    for (Param& p : params_) {
-        if (!p.triggerSet) continue;
-        for (size_t i = 0; i < clips.size(); ++i) {
-            if (clips[i].trigger.empty() || clips[i].trigger != p.name) continue;
-            p.triggerSet = false;
-            playingClip_ = static_cast<int>(i);
-            clipTime_ = 0.0f;
-            started = true;
-            break;
+    if (triggerPending_) {
+        bool stillSet = false;
+        for (Param& p : params_) {
+            if (!p.triggerSet) continue;
+            for (size_t i = 0; i < clips.size(); ++i) {
+                if (clips[i].trigger.empty() || clips[i].trigger != p.name) continue;
+                p.triggerSet = false;
+                playingClip_ = static_cast<int>(i);
+                clipTime_ = 0.0f;
+                started = true;
+                break;
+            }
+            stillSet = stillSet || p.triggerSet;
         }
+        triggerPending_ = stillSet;
     }
-    if (started) Sample(clips[playingClip_], 0.0f);
+    if (started) SampleClip(static_cast<size_t>(playingClip_), 0.0f);
     // Parameter clips pose only when a parameter moved (or a trigger clip may have overwritten
     // the pose); an animator with nothing playing then sleeps until it is told something.
-    if (posePending_ || started) {
-        for (const AnimationClip& clip : clips) {
-            if (clip.parameter.empty()) continue;
-            Sample(clip, std::clamp(GetFloat(clip.parameter), 0.0f, 1.0f));
-        }
-    }
+    if (posePending_ || started) PoseParameterClips();
     posePending_ = playingClip_ >= 0;
     // A trigger still set here has no clip, so only a later call can give this step work.
     if (playingClip_ < 0) SleepUpdates();

@@ -2,6 +2,8 @@
 // Headless runs keep the state and count the calls so tests can assert on them.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -83,6 +85,9 @@ struct AnimationClip {
 
 class Animator : public Component {
 public:
+    // The clips' tracks are bound to their targets when the animator steps; the binding is
+    // renewed when the list is resized or reallocated, the object's children change, or the
+    // animator is enabled again. Edit a bound track in place only while disabled.
     std::vector<AnimationClip> clips;
 
     // A trigger stays set until a clip consumes it in the next frame step, or it is reset.
@@ -100,9 +105,32 @@ public:
     // Index in `clips` of the trigger clip playing; -1 when none.
     int playingClip() const { return playingClip_; }
 
+    void OnEnable() override;
     void Update() override;
 
 private:
+    // The clips bound to their targets, each track's keys copied in: the frame step reads the
+    // animator's own memory instead of following the clip, track and key lists.
+    struct BoundTrack {
+        GameObject* target = nullptr;
+        std::array<glm::vec4, 3> keys{};
+        uint8_t keyCount = 0;
+        AnimationTrack::Property property = AnimationTrack::Property::Position;
+    };
+    struct BoundClip {
+        uint8_t first = 0;
+        uint8_t count = 0;
+        float duration = 1.0f;
+        bool follows = false;  // driven by a parameter
+        int param = -1;        // its index in params_; -1: not set, reads 0
+    };
+    static constexpr size_t kBoundClips = 4;
+    static constexpr size_t kBoundTracks = 6;
+    void Bind();
+    bool IsBound() const;
+    void SampleClip(size_t clip, float normalisedTime);
+    void PoseParameterClips();
+
     struct Param {
         std::string name;
         float value = 0.0f;
@@ -112,12 +140,23 @@ private:
     Param& Find(std::string_view name);
     const Param* FindConst(std::string_view name) const;
     void Sample(const AnimationClip& clip, float normalisedTime);
-    std::vector<Param> params_;
-    mutable size_t lastParam_ = 0;
-    std::string lastTrigger_;
+    // Read by every frame step, so kept together right after the public fields.
     int playingClip_ = -1;
     float clipTime_ = 0.0f;
-    bool posePending_ = true;  // the first step poses the parameter clips
+    bool posePending_ = true;      // the first step poses the parameter clips
+    bool triggerPending_ = false;  // some trigger may be set: the step looks for its clip
+    // The binding and what it was made from; fastPath_ false: the clips take the general path.
+    bool bound_ = false;
+    bool fastPath_ = false;
+    uint32_t boundChildren_ = 0;
+    const AnimationClip* boundData_ = nullptr;
+    size_t boundClipCount_ = 0;
+    size_t boundParams_ = 0;
+    std::vector<Param> params_;
+    std::array<BoundClip, kBoundClips> boundClips_{};
+    std::array<BoundTrack, kBoundTracks> boundTracks_{};
+    mutable size_t lastParam_ = 0;
+    std::string lastTrigger_;
 };
 
 // Plays for `duration` seconds after Play; a duration of 0 or less plays until Stop.

@@ -42,6 +42,7 @@ GameObject& Runtime::CreateObject(std::string name, GameObject* parent) {
     if (parent) {
         obj.parent_ = parent;
         parent->children_.push_back(&obj);
+        ++parent->childrenVersion_;
     } else {
         roots_.push_back(&obj);
     }
@@ -111,7 +112,10 @@ void Runtime::DestroyNow(GameObject& object) {
         std::erase(startBatch_, c.get());
     }
     if (object.parent_) {
-        if (!object.parent_->destroyed_) RemoveFromList(object.parent_->children_, &object);
+        if (!object.parent_->destroyed_) {
+            RemoveFromList(object.parent_->children_, &object);
+            ++object.parent_->childrenVersion_;
+        }
     } else {
         RemoveFromList(roots_, &object);
     }

@@ -21,6 +21,11 @@ MeshRenderer* OwnRenderer(GameObject* o) {
     return o != nullptr ? o->GetComponent<MeshRenderer>() : nullptr;
 }
 
+// The height a fill body rises to for its fill amount.
+float TargetHeight(float amount) {
+    return kFullBody * std::clamp(amount, 0.0f, 1.0f);
+}
+
 template <class T>
 bool InRange(const std::vector<T>& list, int i) {
     return i >= 0 && i < static_cast<int>(list.size());
@@ -41,6 +46,9 @@ void ProductScript::SetUpArrays() {
     const size_t targets = fillIdxList.size();
     fillBodies_.assign(slots * targets, nullptr);
     fillHeights_.assign(slots * targets, 0.0f);
+    fillTargets_.assign(slots * targets, TargetHeight(1.0f));
+    fillSlots_ = slots;
+    fillTargetCount_ = targets;
     for (size_t s = 0; s < slots; ++s) {
         GameObject* slot = Slot(static_cast<int>(s));
         for (size_t f = 0; f < targets && slot != nullptr; ++f) {
@@ -88,6 +96,7 @@ void ProductScript::SetItemState(int newState, int level, int targetIdx) {
         }
     } else if (newState == static_cast<int>(BottleState::Empty)) {
         for (auto& row : fillAmounts) std::fill(row.begin(), row.end(), 1.0f);
+        std::fill(fillTargets_.begin(), fillTargets_.end(), TargetHeight(1.0f));
         std::fill(values.begin(), values.end(), 1.0f);
         filling_ = true;  // bodies still flagged now follow the new levels
         for (int s = 0; s < level && s < slots; ++s) {
@@ -123,6 +132,8 @@ void ProductScript::Fill(int level, float amount, int color, int targetIdx) {
         // A body that reached exactly 1 (or was reset) starts from empty again.
         if (a == 1.0f) a = 0.0f;
         a += amount;
+        const size_t b = static_cast<size_t>(s) * fillTargetCount_ + t;
+        if (b < fillTargets_.size()) fillTargets_[b] = TargetHeight(a);
     }
     std::shared_ptr<Material> material;
     if (t < colors.size() && InRange(colors[t].colors, color))
@@ -159,22 +170,19 @@ void ProductScript::CloseItem(int level, const std::vector<int>& idxList) {
 void ProductScript::AnimateFill(float frameSeconds) {
     if (!filling_) return;
     const float k = std::clamp(frameSeconds * 5.0f, 0.0f, 1.0f);
-    const size_t targets = fillIdxList.size();
-    const size_t slots = std::min({bottleFills.size(), fillAmounts.size(),
-                                   targets > 0 ? fillBodies_.size() / targets : size_t{0}});
+    const size_t targets = fillTargetCount_;
     // Once every body stands on its target it cannot move until the next Fill or reset.
     bool settled = true;
-    for (size_t s = 0; s < slots; ++s) {
+    for (size_t s = 0; s < fillSlots_; ++s) {
         if (!bottleFills[s]) continue;
-        const auto& amounts = fillAmounts[s];
-        for (size_t f = 0; f < targets && f < amounts.size(); ++f) {
+        for (size_t f = 0; f < targets; ++f) {
             const size_t b = s * targets + f;
             Transform* body = fillBodies_[b];
             if (body == nullptr) continue;
             // The height is kept here as well (only this script sizes the bodies), so a body
             // that stands still is not even read.
             const float y = fillHeights_[b];
-            const float target = kFullBody * std::clamp(amounts[f], 0.0f, 1.0f);
+            const float target = fillTargets_[b];
             float next = y + k * (target - y);
             if (std::abs(next - target) < kSnap) next = target;
             if (next != y) {

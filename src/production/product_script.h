@@ -94,6 +94,10 @@ private:
 
     std::vector<Transform*> fillBodies_;  // [slot * fill targets + target]
     std::vector<float> fillHeights_;      // their local scale y, as last set
+    // The heights they rise to, kept with every change of fillAmounts (only this script fills).
+    std::vector<float> fillTargets_;
+    size_t fillSlots_ = 0;
+    size_t fillTargetCount_ = 0;
     bool setUp_ = false;
     int pendingLooks_ = 0;  // CoverBox2 and Smash calls still to run
 };

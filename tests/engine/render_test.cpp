@@ -168,6 +168,36 @@ TEST_F(AnimatorTest, ParameterClipFollowsTheClampedValue) {
     EXPECT_FLOAT_EQ(animator->GetFloat("progress"), -1.0f);
 }
 
+TEST_F(AnimatorTest, BoundTracksFollowTheChildrenAndAReplacedClipList) {
+    AnimationClip lift{"Lift", "", "progress", 1.0f, {}};
+    lift.tracks.push_back({0, AnimationTrack::Property::Position, {{0, 0, 0, 0}, {1, 0, 4, 0}}});
+    animator->clips.push_back(lift);
+    animator->SetFloat("progress", 0.5f);
+    Step();
+    EXPECT_FLOAT_EQ(LidHeight(), 2.0f);
+
+    // The lid leaves: child 0 is now the spark, which the clip moves from here on.
+    lid->SetParent(nullptr);
+    animator->SetFloat("progress", 0.25f);
+    Step();
+    EXPECT_FLOAT_EQ(LidHeight(), 2.0f);
+    EXPECT_FLOAT_EQ(spark->transform.localPosition.y, 1.0f);
+
+    // A list of another length is bound afresh, here with a track longer than the bound ones.
+    AnimationClip steps{"Steps", "", "progress", 1.0f, {}};
+    steps.tracks.push_back({0,
+                            AnimationTrack::Property::Position,
+                            {{0, 0, 0, 0}, {0.25f, 0, 1, 0}, {0.5f, 0, 1, 0}, {1, 0, 3, 0}}});
+    animator->clips = {steps};
+    const std::vector<std::pair<float, float>> cases = {
+        {0.0f, 0.0f}, {0.125f, 0.5f}, {0.4f, 1.0f}, {0.75f, 2.0f}, {2.0f, 3.0f}};
+    for (auto [value, height] : cases) {
+        animator->SetFloat("progress", value);
+        Step();
+        EXPECT_FLOAT_EQ(spark->transform.localPosition.y, height) << "progress " << value;
+    }
+}
+
 TEST_F(RenderTest, ParticlesPlayForTheirDurationOrUntilStopped) {
     auto& burst = rt.CreateObject("burst").AddComponent<ParticleSystem>();
     burst.duration = 0.5f;

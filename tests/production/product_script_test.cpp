@@ -148,6 +148,10 @@ TEST_F(ProductScriptTest, PartialResetTreatsTheFirstSlotsButEveryValue) {
     GameObject& body = Piece(0, test::kFillBody);
     EXPECT_EQ(body.transform.localScale, glm::vec3(1.0f, 0.0f, 1.0f));
     EXPECT_EQ(body.GetComponent<MeshRenderer>()->sharedMaterial, world.resetMat);
+    // The untreated bodies still showing now rise to the full level of 1.
+    world.remote().Set("gamespeed", 0.0);
+    world.Step(100, 0.02f);
+    EXPECT_FLOAT_EQ(BodyY(4), 0.9f);
 }
 
 TEST_F(ProductScriptTest, PaysItsSlotValuesOnTheLanePopupAndDropsABox) {
