@@ -21,6 +21,14 @@
 namespace fw::sim {
 namespace {
 
+// The scene's progress objects are one root; looking among the roots first spares a walk through
+// every item of every line each game second.
+GameObject* ProgressRoot(const Runtime& rt) {
+    for (GameObject* root : rt.roots())
+        if (root->name == "Progress") return root;
+    return rt.Find("Progress");
+}
+
 bool Showing(const GameObject* o) {
     return o != nullptr && o->activeInHierarchy();
 }
@@ -138,7 +146,7 @@ void Autoplayer::CollectProgress() {
         }
     }
     factoryButtons_.clear();
-    if (GameObject* progress = gs->runtime().Find("Progress"))
+    if (GameObject* progress = ProgressRoot(gs->runtime()))
         progress->GetComponentsInChildren(factoryButtons_);
     for (NewFactoryBtScript* bt : factoryButtons_) {
         if (!bt->isUnlocked() && Showing(&bt->gameObject())) {
@@ -173,7 +181,7 @@ bool Autoplayer::EnterBoughtFactory() {
     GameScript* gs = GameScript::Instance;
     if (gs == nullptr) return false;
     factoryButtons_.clear();
-    if (GameObject* progress = gs->runtime().Find("Progress"))
+    if (GameObject* progress = ProgressRoot(gs->runtime()))
         progress->GetComponentsInChildren(factoryButtons_, true);
     for (NewFactoryBtScript* bt : factoryButtons_) {
         if (!bt->isUnlocked()) continue;
