@@ -458,7 +458,10 @@ void Runtime::Step(float realDeltaSeconds) {
         pendingScene_ = -1;
         PerformSceneLoad(scene);
     }
-    if (services_.prefs) services_.prefs->CommitDirty();
+    if (services_.prefs && ++framesSinceCommit_ >= commitEvery_) {
+        framesSinceCommit_ = 0;
+        services_.prefs->CommitDirty();
+    }
     input_.EndFrame();
     inFrame_ = false;
 }

@@ -66,6 +66,9 @@ public:
 
     // --- scenes ---
     void SetBuildList(std::vector<SceneBuilder> builders);
+    // Dirty saved keys are committed at the end of every `frames`-th frame (1: every frame). A
+    // headless run at many times real time commits less often; pause, quit and Save write at once.
+    void SetCommitEveryFrames(int frames) { commitEvery_ = frames > 1 ? frames : 1; }
     int sceneCount() const { return static_cast<int>(buildList_.size()); }
     // Takes effect at the end of the current frame (or at once when no frame is running).
     void LoadScene(int buildIndex);
@@ -148,6 +151,8 @@ private:
 
     std::vector<SceneBuilder> buildList_;
     int activeScene_ = -1;
+    int commitEvery_ = 1;
+    int framesSinceCommit_ = 0;
     int pendingScene_ = -1;
     bool inFrame_ = false;
 };

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/recorder.h"
+#include "platform/memory_preference_store.h"
 
 namespace fw::test {
 namespace {
@@ -295,6 +296,24 @@ TEST_F(RuntimeTest, WorldPoseFollowsParents) {
     EXPECT_NEAR(w.z, 0.0f, 1e-5);
     child.transform.SetPosition({0, 0, 0});
     EXPECT_NEAR(glm::length(child.transform.position()), 0.0f, 1e-5);
+}
+
+// Saved keys are committed at the end of a frame: every frame by default, every n-th when asked.
+TEST(RuntimeCommitTest, DirtyKeysCommittedEveryFrameOrEveryNth) {
+    for (const auto& [every, commits] : {std::pair{1, 7}, std::pair{3, 2}, std::pair{0, 7}}) {
+        SCOPED_TRACE(every);
+        platform::MemoryPreferenceStore prefs;
+        platform::Services services;
+        services.prefs = &prefs;
+        Runtime rt(services);
+        rt.SetCommitEveryFrames(every);
+        for (int f = 0; f < 7; ++f) {
+            prefs.SetInt("frame", f);
+            rt.Step(kStep);
+        }
+        // Every third frame: frames 3 and 6 commit, the seventh's key waits for frame 9.
+        EXPECT_EQ(prefs.commitCount, commits);
+    }
 }
 
 }  // namespace
