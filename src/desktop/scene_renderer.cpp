@@ -404,14 +404,7 @@ bool SceneRenderer::Init(std::string& error) {
 void SceneRenderer::Draw(Batch& b, const std::vector<MeshInstance>& instances) {
     if (instances.empty()) return;
     gl::BindBuffer(GL_ARRAY_BUFFER, b.instanceBuffer);
-    if (instances.size() > b.capacity) {
-        b.capacity = std::max<size_t>(instances.size() * 2, 64);
-        gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.capacity * sizeof(MeshInstance)),
-                       nullptr, GL_DYNAMIC_DRAW);
-    }
-    gl::BufferSubData(GL_ARRAY_BUFFER, 0,
-                      static_cast<GLsizeiptr>(instances.size() * sizeof(MeshInstance)),
-                      instances.data());
+    StreamToBuffer(GL_ARRAY_BUFFER, instances, b.capacity, 64);
     gl::BindVertexArray(b.vao);
     gl::DrawElementsInstanced(GL_TRIANGLES, b.geometry->indexCount, GL_UNSIGNED_SHORT, nullptr,
                               static_cast<GLsizei>(instances.size()));
@@ -420,42 +413,24 @@ void SceneRenderer::Draw(Batch& b, const std::vector<MeshInstance>& instances) {
 
 void SceneRenderer::DrawMerged(const SceneView& view, const glm::mat4& viewProjection) {
     merger_.Begin(view.eye, Lighting{ToLight(), kLightColor, kSky, kGround});
-    for (int kind = 0; kind < kPrimitiveCount; ++kind) {
-        for (int d = 0; d < 2; ++d) {
-            merger_.Add(static_cast<PrimitiveMesh>(kind), static_cast<Detail>(d),
-                        lists_.opaque[kind][d]);
+    const auto addAll = [this](const auto& byKind) {
+        for (int kind = 0; kind < kPrimitiveCount; ++kind) {
+            for (int d = 0; d < 2; ++d) {
+                merger_.Add(static_cast<PrimitiveMesh>(kind), static_cast<Detail>(d),
+                            byKind[kind][d]);
+            }
         }
-    }
+    };
+    addAll(lists_.opaque);
     const size_t opaqueIndices = merger_.indices().size();
-    for (int kind = 0; kind < kPrimitiveCount; ++kind) {
-        for (int d = 0; d < 2; ++d) {
-            merger_.Add(static_cast<PrimitiveMesh>(kind), static_cast<Detail>(d),
-                        lists_.transparent[kind][d]);
-        }
-    }
+    addAll(lists_.transparent);
     const auto& vertices = merger_.vertices();
     const auto& indices = merger_.indices();
     if (indices.empty()) return;
     gl::BindVertexArray(merged_.vao);
     gl::BindBuffer(GL_ARRAY_BUFFER, merged_.vertexBuffer);
-    if (vertices.size() > merged_.vertexCapacity) {
-        merged_.vertexCapacity = vertices.size() * 2;
-        gl::BufferData(GL_ARRAY_BUFFER,
-                       static_cast<GLsizeiptr>(merged_.vertexCapacity * sizeof(MergedVertex)),
-                       nullptr, GL_DYNAMIC_DRAW);
-    }
-    gl::BufferSubData(GL_ARRAY_BUFFER, 0,
-                      static_cast<GLsizeiptr>(vertices.size() * sizeof(MergedVertex)),
-                      vertices.data());
-    if (indices.size() > merged_.indexCapacity) {
-        merged_.indexCapacity = indices.size() * 2;
-        gl::BufferData(GL_ELEMENT_ARRAY_BUFFER,
-                       static_cast<GLsizeiptr>(merged_.indexCapacity * sizeof(std::uint32_t)),
-                       nullptr, GL_DYNAMIC_DRAW);
-    }
-    gl::BufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0,
-                      static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
-                      indices.data());
+    StreamToBuffer(GL_ARRAY_BUFFER, vertices, merged_.vertexCapacity);
+    StreamToBuffer(GL_ELEMENT_ARRAY_BUFFER, indices, merged_.indexCapacity);
 
     gl::UseProgram(merged_.program);
     gl::UniformMatrix4fv(merged_.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));

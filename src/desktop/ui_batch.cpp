@@ -185,14 +185,7 @@ void UiBatch::Draw() {
     gl::BindTexture(GL_TEXTURE_2D, atlas_);
     gl::Uniform1i(atlasSampler_, 0);
     gl::BindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    if (vertices_.size() > vertexCapacity_) {
-        vertexCapacity_ = vertices_.size() * 2;
-        gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCapacity_ * sizeof(UiVertex)),
-                       nullptr, GL_DYNAMIC_DRAW);
-    }
-    gl::BufferSubData(GL_ARRAY_BUFFER, 0,
-                      static_cast<GLsizeiptr>(vertices_.size() * sizeof(UiVertex)),
-                      vertices_.data());
+    StreamToBuffer(GL_ARRAY_BUFFER, vertices_, vertexCapacity_);
     EnsureIndexCapacity(quadCount());
 
     gl::Enable(GL_BLEND);
