@@ -9,9 +9,6 @@ namespace fw {
 Transform& Component::transform() const {
     return owner_->transform;
 }
-Runtime& Component::runtime() const {
-    return owner_->runtime();
-}
 
 void Component::SetEnabled(bool value) {
     if (enabled_ == value) return;

@@ -32,7 +32,7 @@ public:
 
     GameObject& gameObject() const { return *owner_; }
     Transform& transform() const;
-    Runtime& runtime() const;
+    Runtime& runtime() const { return *runtime_; }
 
     bool enabled() const { return enabled_; }
     void SetEnabled(bool value);
@@ -61,6 +61,8 @@ private:
     friend class Runtime;
 
     GameObject* owner_ = nullptr;
+    // Kept here too, so a frame step reaches the clock without reading its object.
+    Runtime* runtime_ = nullptr;
     uint64_t id_ = 0;
     bool enabled_ = true;
     bool hasUpdate_ = false;

@@ -56,12 +56,12 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     if (old) {
         auto& siblings = old->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
-        ++old->childrenVersion_;
+        old->ChildrenChanged();
     }
     parent_ = newParent;
     if (newParent) {
         newParent->children_.push_back(this);
-        ++newParent->childrenVersion_;
+        newParent->ChildrenChanged();
     }
     if (worldPositionStays) {
         transform.SetPosition(worldPos);
@@ -86,6 +86,7 @@ GameObject* GameObject::Find(std::string_view childName) const {
 
 void GameObject::AttachComponent(std::unique_ptr<Component> c, bool hasUpdate) {
     c->owner_ = this;
+    c->runtime_ = runtime_;
     c->hasUpdate_ = hasUpdate;
     Component& ref = *c;
     components_.push_back(std::move(c));

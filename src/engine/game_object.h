@@ -38,6 +38,11 @@ private:
     bool destroyed_ = false;
     uint32_t childrenVersion_ = 0;
     Runtime* runtime_;
+    static inline uint32_t anyChildrenVersion_ = 0;
+    void ChildrenChanged() {
+        ++childrenVersion_;
+        ++anyChildrenVersion_;
+    }
 
 public:
     std::string name;
@@ -56,6 +61,9 @@ public:
     const std::vector<GameObject*>& children() const { return children_; }
     // Changes whenever a child joins or leaves, so a cached child lookup can be checked cheaply.
     uint32_t childrenVersion() const { return childrenVersion_; }
+    // Changes whenever any object's children change: while it stands still, no cached child
+    // lookup anywhere needs checking.
+    static uint32_t anyChildrenVersion() { return anyChildrenVersion_; }
     // Re-parents this object; keeps its local pose unless worldPositionStays.
     void SetParent(GameObject* newParent, bool worldPositionStays = false);
     int GetSiblingIndex() const;

@@ -166,9 +166,16 @@ void Animator::OnEnable() {
     bound_ = false;
 }
 
-bool Animator::IsBound() const {
-    return bound_ && boundData_ == clips.data() && boundClipCount_ == clips.size() &&
-           boundParams_ == params_.size() && boundChildren_ == gameObject().childrenVersion();
+bool Animator::IsBound() {
+    if (!bound_ || boundData_ != clips.data() || boundClipCount_ != clips.size() ||
+        boundParams_ != params_.size())
+        return false;
+    // The own object is read only after some object's children changed.
+    const uint32_t any = GameObject::anyChildrenVersion();
+    if (boundAnyChildren_ == any) return true;
+    if (boundChildren_ != gameObject().childrenVersion()) return false;
+    boundAnyChildren_ = any;
+    return true;
 }
 
 void Animator::Bind() {
@@ -177,6 +184,9 @@ void Animator::Bind() {
     boundClipCount_ = clips.size();
     boundParams_ = params_.size();
     boundChildren_ = gameObject().childrenVersion();
+    boundAnyChildren_ = GameObject::anyChildrenVersion();
+    if (playingClip_ >= 0 && playingClip_ < static_cast<int>(clips.size()))
+        playingDuration_ = clips[static_cast<size_t>(playingClip_)].duration;
     fastPath_ = false;
     if (clips.size() > kBoundClips) return;
     size_t used = 0;
@@ -236,8 +246,8 @@ void Animator::Update() {
     const float dt = runtime().time().deltaTime * speed;
     if (playingClip_ >= 0 && playingClip_ < static_cast<int>(clips.size())) {
         const size_t clip = static_cast<size_t>(playingClip_);
-        const float duration = fastPath_ ? boundClips_[clip].duration : clips[clip].duration;
         clipTime_ += dt;
+        const float duration = playingDuration_;
         const float t = duration > 0.0f ? std::min(clipTime_ / duration, 1.0f) : 1.0f;
         SampleClip(clip, t);
         if (t >= 1.0f) playingClip_ = -1;
@@ -252,6 +262,7 @@ void Animator::Update() {
                 if (clips[i].trigger.empty() || clips[i].trigger != p.name) continue;
                 p.triggerSet = false;
                 playingClip_ = static_cast<int>(i);
+                playingDuration_ = clips[i].duration;
                 clipTime_ = 0.0f;
                 started = true;
                 break;

@@ -127,7 +127,7 @@ private:
     static constexpr size_t kBoundClips = 4;
     static constexpr size_t kBoundTracks = 6;
     void Bind();
-    bool IsBound() const;
+    bool IsBound();
     void SampleClip(size_t clip, float normalisedTime);
     void PoseParameterClips();
 
@@ -143,12 +143,14 @@ private:
     // Read by every frame step, so kept together right after the public fields.
     int playingClip_ = -1;
     float clipTime_ = 0.0f;
-    bool posePending_ = true;      // the first step poses the parameter clips
-    bool triggerPending_ = false;  // some trigger may be set: the step looks for its clip
+    float playingDuration_ = 0.0f;  // of the playing clip, read where the rest is
+    bool posePending_ = true;       // the first step poses the parameter clips
+    bool triggerPending_ = false;   // some trigger may be set: the step looks for its clip
     // The binding and what it was made from; fastPath_ false: the clips take the general path.
     bool bound_ = false;
     bool fastPath_ = false;
     uint32_t boundChildren_ = 0;
+    uint32_t boundAnyChildren_ = 0;  // the children of any object, when last checked
     const AnimationClip* boundData_ = nullptr;
     size_t boundClipCount_ = 0;
     size_t boundParams_ = 0;

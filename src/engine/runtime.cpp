@@ -42,7 +42,7 @@ GameObject& Runtime::CreateObject(std::string name, GameObject* parent) {
     if (parent) {
         obj.parent_ = parent;
         parent->children_.push_back(&obj);
-        ++parent->childrenVersion_;
+        parent->ChildrenChanged();
     } else {
         roots_.push_back(&obj);
     }
@@ -114,7 +114,7 @@ void Runtime::DestroyNow(GameObject& object) {
     if (object.parent_) {
         if (!object.parent_->destroyed_) {
             RemoveFromList(object.parent_->children_, &object);
-            ++object.parent_->childrenVersion_;
+            object.parent_->ChildrenChanged();
         }
     } else {
         RemoveFromList(roots_, &object);
