@@ -1,9 +1,9 @@
 // Decimal formatting of floats with one-decimal patterns, half rounded away from zero.
 #include "core/number_format.h"
 
+#include <charconv>
 #include <clocale>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -57,8 +57,11 @@ int Tenths(double magnitude, char* digits) {
         digits[0] = '0';
         return 1;
     }
+    // Same text as printf's "%.6e" (both round exactly), without the locale and stream work.
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%.6e", magnitude);
+    const auto end =
+        std::to_chars(buf, buf + sizeof buf - 1, magnitude, std::chars_format::scientific, 6).ptr;
+    *end = '\0';
     char mantissa[7];
     mantissa[0] = buf[0];
     for (int k = 1; k < 7; ++k) mantissa[k] = buf[k + 1];
