@@ -220,7 +220,8 @@ void Runtime::OnComponentEnabledChanged(Component& c) {
 }
 
 void Runtime::AwakeTree(GameObject& object) {
-    if (object.destroyed_ || !object.activeInHierarchy()) return;
+    // Most switches meet an awoken subtree: skip the walk up the parents then.
+    if (object.destroyed_ || !object.subtreeUnawoken_ || !object.activeInHierarchy()) return;
     AwakeTree(object, true);
 }
 
