@@ -143,4 +143,9 @@ void GameObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInact
     for (GameObject* c : children_) c->GetComponentsInChildren<T>(out, includeInactive);
 }
 
+inline Transform* Transform::parent() const {
+    GameObject* p = owner_->parent();
+    return p ? &p->transform : nullptr;
+}
+
 }  // namespace fw

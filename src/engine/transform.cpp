@@ -8,11 +8,6 @@
 
 namespace fw {
 
-Transform* Transform::parent() const {
-    GameObject* p = owner_->parent();
-    return p ? &p->transform : nullptr;
-}
-
 int Transform::childCount() const {
     return owner_->childCount();
 }
@@ -23,8 +18,13 @@ Transform* Transform::GetChild(int index) const {
 }
 
 glm::mat4 Transform::localToWorldMatrix() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition) * glm::toMat4(localRotation) *
-                      glm::scale(glm::mat4(1.0f), localScale);
+    // Translation · rotation · scale written out: the same numbers as multiplying the three.
+    const glm::mat3 r = glm::mat3_cast(localRotation);
+    glm::mat4 local;
+    local[0] = glm::vec4(r[0] * localScale.x, 0.0f);
+    local[1] = glm::vec4(r[1] * localScale.y, 0.0f);
+    local[2] = glm::vec4(r[2] * localScale.z, 0.0f);
+    local[3] = glm::vec4(localPosition, 1.0f);
     const Transform* p = parent();
     return p ? p->localToWorldMatrix() * local : local;
 }

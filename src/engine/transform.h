@@ -18,7 +18,7 @@ public:
     glm::vec3 localScale{1.0f};
 
     GameObject& gameObject() const { return *owner_; }
-    Transform* parent() const;
+    inline Transform* parent() const;  // defined with GameObject
     int childCount() const;
     Transform* GetChild(int index) const;
 
