@@ -28,10 +28,10 @@ public:
     void Clear();
 
 private:
+    // A call waiting or running; it stays in its slot until it has run or is cancelled.
     struct Entry {
         double due = 0;
         double rate = -1;  // below 0: runs once
-        uint64_t seq = 0;
         Component* owner = nullptr;
         std::array<char, kNameCapacity> name{};
         uint8_t nameLength = 0;
@@ -40,11 +40,26 @@ private:
 
         std::string_view Name() const { return {name.data(), nameLength}; }
     };
-    static bool Later(const Entry& a, const Entry& b);
-    static bool Matches(const Entry& e, const Component* owner, std::string_view name);
+    // What the heap orders: small and plainly copied, so its sifting stays cheap.
+    struct Key {
+        double due = 0;
+        uint64_t seq = 0;
+        const Component* owner = nullptr;
+        uint32_t slot = 0;
+    };
+    static bool Later(const Key& a, const Key& b);
+    bool Matches(const Entry& e, const Component* owner, std::string_view name) const;
+    uint32_t NewSlot();
+    void FreeSlot(uint32_t slot);
+    void Push(uint32_t slot);
+    // Drops the waiting calls `match` picks, with their slots.
+    template <class Match>
+    void RemoveWaiting(Match match);
 
-    std::vector<Entry> heap_;
-    std::vector<Entry> batch_;
+    std::vector<Key> heap_;
+    std::vector<Entry> slots_;
+    std::vector<uint32_t> free_;
+    std::vector<uint32_t> batch_;  // slots taken by the RunDue under way
     uint64_t nextSeq_ = 0;
 };
 

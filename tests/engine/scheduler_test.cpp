@@ -77,6 +77,34 @@ TEST_F(SchedulerTest, CallScheduledFromACallWaitsForALaterFrame) {
     EXPECT_EQ(runs, 2);
 }
 
+// Calls are kept in reusable slots: many calls scheduled from inside a running one (more than
+// the scheduler holds room for) must neither disturb the calls still due in that frame nor
+// bring cancelled ones back.
+TEST_F(SchedulerTest, ManyCallsScheduledFromACallKeepTheFrameAndLaterCancelsIntact) {
+    int first = 0;
+    int second = 0;
+    int burst = 0;
+    int dropped = 0;
+    caller.Invoke("First", 0.0f, [&] {
+        ++first;
+        for (int i = 0; i < 3000; ++i) {
+            caller.Invoke(i % 2 ? "Keep" : "Drop", 0.05f, [&, i] { i % 2 ? ++burst : ++dropped; });
+        }
+    });
+    caller.Invoke("Second", 0.0f, [&] { ++second; });
+    Run(1);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 1);
+    caller.CancelInvoke("Drop");
+    EXPECT_EQ(rt.scheduler().pending(), 1500u);
+    caller.Invoke("Again", 0.05f, [&] { ++second; });
+    Run(2);
+    EXPECT_EQ(burst, 1500);
+    EXPECT_EQ(dropped, 0);
+    EXPECT_EQ(second, 2);
+    EXPECT_EQ(rt.scheduler().pending(), 0u);
+}
+
 TEST_F(SchedulerTest, CallsEndWithTheirOwner) {
     int runs = 0;
     caller.Invoke("Boom", 0.2f, [&] { ++runs; });
