@@ -94,10 +94,11 @@ SimReport RunSimulation(const SimOptions& options) {
     const auto wallStart = std::chrono::steady_clock::now();
     {
         GameSession game(session);
-        // Once per simulated second: a run at a thousand times real time would otherwise spend
-        // a tenth of its time committing; quitting still saves everything.
+        // Every ten simulated seconds (about a hundred times a second of real time): a run at a
+        // thousand times real time would otherwise spend much of its time committing; quitting
+        // still saves everything.
         game.runtime().SetCommitEveryFrames(
-            std::max(1, static_cast<int>(std::lround(1.0 / static_cast<double>(options.step)))));
+            std::max(1, static_cast<int>(std::lround(10.0 / static_cast<double>(options.step)))));
         game.Start();
         const long long frames = static_cast<long long>(
             std::llround(options.seconds / static_cast<double>(options.step)));

@@ -256,11 +256,12 @@ TEST(SpecialEditorWipeTest, ClearSavedDataLeavesAFreshGame) {
     world.Step(3);
     SceneHelperScript::sceneIncomes = {100.0f, 50.0f, 0.0f, 0.0f};
     ASSERT_GT(GameManager::Instance->coinCount, 5000.0f);
-    const GameManager* before = GameManager::Instance;
+    // Marked rather than compared by address: the new wallet may reuse the old one's memory.
+    GameManager::Instance->gameObject().name = "old wallet";
 
     armed = true;
     world.Step();
-    EXPECT_NE(GameManager::Instance, before) << "the scene was loaded again";
+    EXPECT_EQ(GameManager::Instance->gameObject().name, "wallet") << "the scene was loaded again";
     EXPECT_FALSE(world.prefs().HasKey("pl0"));
     EXPECT_FALSE(world.prefs().HasKey("late")) << "written after the wipe in the same frame";
     EXPECT_FALSE(world.prefs().HasKey(keys::kCoinCount));
