@@ -43,11 +43,6 @@ void GameObject::SetActive(bool value) {
     runtime_->OnActiveChanged(*this);
 }
 
-GameObject* GameObject::child(int index) const {
-    if (index < 0 || index >= childCount()) return nullptr;
-    return children_[index];
-}
-
 void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     if (newParent == parent_) return;
     glm::vec3 worldPos = transform.position();

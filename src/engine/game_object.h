@@ -57,7 +57,9 @@ public:
 
     GameObject* parent() const { return parent_; }
     int childCount() const { return static_cast<int>(children_.size()); }
-    GameObject* child(int index) const;
+    GameObject* child(int index) const {
+        return index >= 0 && index < childCount() ? children_[static_cast<size_t>(index)] : nullptr;
+    }
     const std::vector<GameObject*>& children() const { return children_; }
     // Changes whenever a child joins or leaves, so a cached child lookup can be checked cheaply.
     uint32_t childrenVersion() const { return childrenVersion_; }
