@@ -30,16 +30,17 @@ GameObject::GameObject(Runtime& runtime, std::string objectName)
 
 GameObject::~GameObject() = default;
 
-bool GameObject::activeInHierarchy() const {
-    for (const GameObject* o = this; o != nullptr; o = o->parent_) {
-        if (!o->activeSelf_) return false;
-    }
-    return true;
+void GameObject::RefreshActiveInHierarchy() {
+    const bool value = activeSelf_ && (parent_ == nullptr || parent_->activeInHierarchy_);
+    if (value == activeInHierarchy_) return;  // then nothing below changes either
+    activeInHierarchy_ = value;
+    for (GameObject* c : children_) c->RefreshActiveInHierarchy();
 }
 
 void GameObject::SetActive(bool value) {
     if (activeSelf_ == value || destroyed_) return;
     activeSelf_ = value;
+    RefreshActiveInHierarchy();
     runtime_->OnActiveChanged(*this);
 }
 
@@ -58,6 +59,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
         newParent->children_.push_back(this);
         newParent->ChildrenChanged();
     }
+    RefreshActiveInHierarchy();
     if (worldPositionStays) {
         transform.SetPosition(worldPos);
         transform.SetRotation(worldRot);

@@ -35,10 +35,14 @@ public:
 private:
     GameObject* parent_ = nullptr;
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;  // kept up to date, so asking never walks the parents
     bool destroyed_ = false;
     uint32_t childrenVersion_ = 0;
     Runtime* runtime_;
     static inline uint32_t anyChildrenVersion_ = 0;
+    // After the own flag or the parent changed: settles this object and the part of its
+    // subtree whose state follows.
+    void RefreshActiveInHierarchy();
     void ChildrenChanged() {
         ++childrenVersion_;
         ++anyChildrenVersion_;
@@ -51,7 +55,7 @@ public:
     Runtime& runtime() const { return *runtime_; }
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool value);
     bool isDestroyed() const { return destroyed_; }
 

@@ -41,6 +41,7 @@ GameObject& Runtime::CreateObject(std::string name, GameObject* parent) {
     ++objectCount_;
     if (parent) {
         obj.parent_ = parent;
+        obj.activeInHierarchy_ = parent->activeInHierarchy_;
         parent->children_.push_back(&obj);
         parent->ChildrenChanged();
     } else {

@@ -1,6 +1,8 @@
 // Lifecycle order, activation, destruction and scene loads of the runtime.
 #include "engine/runtime.h"
 
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "engine/recorder.h"
@@ -197,6 +199,52 @@ TEST_F(RuntimeTest, SwitchingAParentLeavesItsSwitchedOffBranchesAlone) {
     log.clear();
     root.SetActive(false);
     EXPECT_EQ(log, (CallLog{"root.OnDisable", "off.OnDisable", "under.OnDisable", "on.OnDisable"}));
+}
+
+// The active-in-hierarchy flag is kept rather than worked out on each question: after every
+// switch and move, in a build or outside one, it must equal the walk up the parents.
+TEST_F(RuntimeTest, ActiveInHierarchyFollowsSwitchesAndMoves) {
+    std::vector<GameObject*> all;
+    auto check = [&](const char* after) {
+        for (const GameObject* o : all) {
+            bool walked = true;
+            for (const GameObject* p = o; p != nullptr; p = p->parent())
+                walked = walked && p->activeSelf();
+            EXPECT_EQ(o->activeInHierarchy(), walked) << o->name << " after " << after;
+        }
+    };
+    rt.SetBuildList({[&](Runtime& r) {
+        GameObject& root = r.CreateObject("root");
+        GameObject& a = r.CreateObject("a", &root);
+        a.SetActive(false);
+        GameObject& b = r.CreateObject("b", &a);  // made under a switched-off parent
+        GameObject& c = r.CreateObject("c", &b);
+        c.SetActive(false);
+        GameObject& d = r.CreateObject("d", &root);
+        all = {&root, &a, &b, &c, &d};
+        check("the build");
+    }});
+    rt.LoadScene(0);
+    GameObject& root = *all[0];
+    GameObject& a = *all[1];
+    GameObject& b = *all[2];
+    GameObject& c = *all[3];
+    GameObject& d = *all[4];
+    check("the load");
+    a.SetActive(true);
+    check("switching a on");
+    c.SetActive(true);
+    root.SetActive(false);
+    check("switching the root off");
+    b.SetParent(&d);
+    root.SetActive(true);
+    check("moving b under d");
+    d.SetActive(false);
+    b.SetParent(nullptr);
+    check("moving b to the top");
+    c.SetParent(&d);
+    d.SetActive(true);
+    check("moving c under d");
 }
 
 TEST_F(RuntimeTest, DestroyDuringFrameTakesEffectAtEndOfFrame) {
