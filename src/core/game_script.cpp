@@ -215,6 +215,21 @@ void GameScript::UpdateButtons() {
     }
 }
 
+void GameScript::EndButtonBatch() {
+    if (buttonBatch_ > 0) --buttonBatch_;
+    if (buttonBatch_ > 0 || !buttonsDue_) return;
+    buttonsDue_ = false;
+    UpdateButtons();
+}
+
+void GameScript::UpdateButtonsSoon() {
+    if (buttonBatch_ > 0) {
+        buttonsDue_ = true;
+    } else {
+        UpdateButtons();
+    }
+}
+
 void GameScript::GoToProduct(int lineIdx) {
     ProductionLineScript* line = At(productionLines, lineIdx);
     Camera* camera = runtime().mainCamera();

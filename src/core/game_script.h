@@ -78,6 +78,13 @@ public:
     // income, 4 free in-game upgrade.
     void ActivateBoost(int type);
     void UpdateButtons();
+    // Item payouts come many to a frame while a line moves the items of every line; inside such
+    // a batch they ask for one refresh, run when the batch ends.
+    void BeginButtonBatch() { ++buttonBatch_; }
+    void EndButtonBatch();
+    bool InButtonBatch() const { return buttonBatch_ > 0; }
+    // Refreshes the buttons now, or at the end of the current batch.
+    void UpdateButtonsSoon();
     void GoToProduct(int lineIdx);
     void ChangeFactory(bool setPrevcam);
 
@@ -112,6 +119,9 @@ public:
     static int HoursSinceOrigin(double utcSeconds);
 
 private:
+    int buttonBatch_ = 0;
+    bool buttonsDue_ = false;
+
     void SaveIncome();
     void SendEvent(std::string_view name);
 };

@@ -28,4 +28,16 @@ void PriceLabel::ShowText(GameObject* face, std::string_view text) {
     shown_ = kFixedText;
 }
 
+void EarningLabel::Show(GameObject* face, float sum) {
+    if (face != face_) {
+        face_ = face;
+        text_ = production::LabelOf(face);
+        valid_ = false;
+    }
+    if (text_ == nullptr || (valid_ && shown_ == sum)) return;
+    production::SetMoneyText(*text_, "+$", sum);
+    shown_ = sum;
+    valid_ = true;
+}
+
 }  // namespace fw

@@ -27,4 +27,16 @@ private:
     int64_t shown_ = kNothing;
 };
 
+// A pop-up's earnings label ("+$" and the sum): a lane pays the same sum item after item.
+class EarningLabel {
+public:
+    void Show(GameObject* face, float sum);
+
+private:
+    GameObject* face_ = nullptr;
+    Text* text_ = nullptr;
+    float shown_ = 0.0f;
+    bool valid_ = false;
+};
+
 }  // namespace fw

@@ -2,6 +2,7 @@
 #include "production/product_script.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "core/game_manager.h"
@@ -44,20 +45,19 @@ void ProductScript::SetUpArrays() {
     values.assign(slots, 1.0f);
     // The slot layout never changes, so the animation reaches its bodies directly.
     const size_t targets = fillIdxList.size();
-    fillBodies_.assign(slots * targets, nullptr);
-    fillHeights_.assign(slots * targets, 0.0f);
-    fillTargets_.assign(slots * targets, TargetHeight(1.0f));
+    fillBodies_.assign(slots * targets, FillBody{nullptr, 0.0f, TargetHeight(1.0f)});
     fillSlots_ = slots;
     fillTargetCount_ = targets;
     for (size_t s = 0; s < slots; ++s) {
         GameObject* slot = Slot(static_cast<int>(s));
         for (size_t f = 0; f < targets && slot != nullptr; ++f) {
             if (GameObject* body = slot->child(fillIdxList[f])) {
-                fillBodies_[s * targets + f] = &body->transform;
-                fillHeights_[s * targets + f] = body->transform.localScale.y;
+                fillBodies_[s * targets + f].body = &body->transform;
+                fillBodies_[s * targets + f].height = body->transform.localScale.y;
             }
         }
     }
+    moving_ = 0;
     setUp_ = true;
 }
 
@@ -96,12 +96,12 @@ void ProductScript::SetItemState(int newState, int level, int targetIdx) {
         }
     } else if (newState == static_cast<int>(BottleState::Empty)) {
         for (auto& row : fillAmounts) std::fill(row.begin(), row.end(), 1.0f);
-        std::fill(fillTargets_.begin(), fillTargets_.end(), TargetHeight(1.0f));
+        for (FillBody& f : fillBodies_) f.target = TargetHeight(1.0f);
         std::fill(values.begin(), values.end(), 1.0f);
-        filling_ = true;  // bodies still flagged now follow the new levels
         for (int s = 0; s < level && s < slots; ++s) {
             if (GameObject* slot = Slot(s)) ResetSlot(*slot);
         }
+        MarkMoving();  // bodies still flagged now follow the new levels
     }
 }
 
@@ -133,7 +133,7 @@ void ProductScript::Fill(int level, float amount, int color, int targetIdx) {
         if (a == 1.0f) a = 0.0f;
         a += amount;
         const size_t b = static_cast<size_t>(s) * fillTargetCount_ + t;
-        if (b < fillTargets_.size()) fillTargets_[b] = TargetHeight(a);
+        if (b < fillBodies_.size()) fillBodies_[b].target = TargetHeight(a);
     }
     std::shared_ptr<Material> material;
     if (t < colors.size() && InRange(colors[t].colors, color))
@@ -144,7 +144,6 @@ void ProductScript::Fill(int level, float amount, int color, int targetIdx) {
         if (body == nullptr) continue;
         body->SetActive(true);
         if (InRange(bottleFills, s)) bottleFills[static_cast<size_t>(s)] = true;
-        filling_ = true;
         if (!material) continue;
         if (MeshRenderer* r = OwnRenderer(body)) {
             r->sharedMaterial = material;
@@ -153,6 +152,7 @@ void ProductScript::Fill(int level, float amount, int color, int targetIdx) {
             body->SetActive(true);
         }
     }
+    MarkMoving();
 }
 
 void ProductScript::CloseItem(int level, const std::vector<int>& idxList) {
@@ -167,46 +167,75 @@ void ProductScript::CloseItem(int level, const std::vector<int>& idxList) {
     }
 }
 
-void ProductScript::AnimateFill(float frameSeconds) {
-    if (!filling_) return;
-    const float k = std::clamp(frameSeconds * 5.0f, 0.0f, 1.0f);
+void ProductScript::MarkMoving() {
+    if (fillBodies_.size() > kMarkedBodies) {
+        filling_ = true;  // too many to mark: every frame looks at all of them until they settle
+        return;
+    }
     const size_t targets = fillTargetCount_;
-    // Once every body stands on its target it cannot move until the next Fill or reset.
-    bool settled = true;
+    uint64_t moving = 0;
     for (size_t s = 0; s < fillSlots_; ++s) {
         if (!bottleFills[s]) continue;
         for (size_t f = 0; f < targets; ++f) {
             const size_t b = s * targets + f;
-            Transform* body = fillBodies_[b];
-            if (body == nullptr) continue;
-            // The height is kept here as well (only this script sizes the bodies), so a body
-            // that stands still is not even read.
-            const float y = fillHeights_[b];
-            const float target = fillTargets_[b];
-            float next = y + k * (target - y);
-            if (std::abs(next - target) < kSnap) next = target;
-            if (next != y) {
-                body->localScale = glm::vec3(1.0f, next, 1.0f);
-                fillHeights_[b] = next;
-            }
-            settled = settled && next == target;
+            const FillBody& body = fillBodies_[b];
+            if (body.body != nullptr && body.height != body.target) moving |= uint64_t{1} << b;
+        }
+    }
+    moving_ = moving;
+    filling_ = moving != 0;
+}
+
+bool ProductScript::StepBody(FillBody& f, float k) {
+    const float y = f.height;
+    const float target = f.target;
+    float next = y + k * (target - y);
+    if (std::abs(next - target) < kSnap) next = target;
+    if (next != y) {
+        f.body->localScale = glm::vec3(1.0f, next, 1.0f);
+        f.height = next;
+    }
+    return next == target;
+}
+
+void ProductScript::AnimateFill(float frameSeconds) {
+    if (!filling_) return;
+    const float k = std::clamp(frameSeconds * 5.0f, 0.0f, 1.0f);
+    if (fillBodies_.size() <= kMarkedBodies) {
+        // A body on its target cannot move until the next Fill or reset, which marks it again.
+        uint64_t moving = moving_;
+        for (uint64_t m = moving_; m != 0; m &= m - 1) {
+            const int b = std::countr_zero(m);
+            if (StepBody(fillBodies_[static_cast<size_t>(b)], k)) moving &= ~(uint64_t{1} << b);
+        }
+        moving_ = moving;
+        filling_ = moving != 0;
+        return;
+    }
+    const size_t targets = fillTargetCount_;
+    bool settled = true;
+    for (size_t s = 0; s < fillSlots_; ++s) {
+        if (!bottleFills[s]) continue;
+        for (size_t f = 0; f < targets; ++f) {
+            FillBody& body = fillBodies_[s * targets + f];
+            if (body.body != nullptr) settled = StepBody(body, k) && settled;
         }
     }
     if (settled) filling_ = false;
 }
 
 void ProductScript::SetFillHeight(const Transform& body, float height) {
-    for (size_t b = 0; b < fillBodies_.size(); ++b) {
-        if (fillBodies_[b] == &body) fillHeights_[b] = height;
+    for (FillBody& f : fillBodies_) {
+        if (f.body == &body) f.height = height;
     }
 }
 
 bool ProductScript::CoverBox() {
     if (state == ProductionLineScript::ProductStates::Smashed) return false;
     state = ProductionLineScript::ProductStates::Boxed;
-    ++pendingLooks_;
+    ++pendingCovers_;
     Invoke("CoverBox2", kLookDelay, [this] {
-        --pendingLooks_;
+        --pendingCovers_;
         CoverBox2();
     });
     return true;
@@ -219,9 +248,9 @@ void ProductScript::CoverBox2() {
 
 bool ProductScript::SmashWithDelay() {
     if (productCount > 0) return false;
-    ++pendingLooks_;
+    ++pendingSmashes_;
     Invoke("Smash", kLookDelay, [this] {
-        --pendingLooks_;
+        --pendingSmashes_;
         Smash();
     });
     return true;
@@ -238,13 +267,7 @@ void ProductScript::Hide() {
     if (productCount > 0) {
         float amount = 0.0f;
         for (float v : values) amount += v;
-        if (owner != nullptr && InRange(owner->moneyEarningAnimators, line)) {
-            if (Animator* popup = owner->moneyEarningAnimators[static_cast<size_t>(line)]) {
-                if (Text* label = production::LabelOf(popup->gameObject().child(0)))
-                    production::SetMoneyText(*label, "+$", amount);
-                popup->SetTrigger("show2");
-            }
-        }
+        if (owner != nullptr) owner->ShowPayout(line, amount);
         if (GameManager* wallet = GameManager::Instance) wallet->addCoin(amount);
         if (owner != nullptr && owner->fakeFieldManager != nullptr)
             owner->fakeFieldManager->ShowBox(transform().position());
@@ -255,15 +278,18 @@ void ProductScript::Hide() {
         production::SetActive(Slot(static_cast<int>(s)), false);
         if (s < bottleFills.size()) bottleFills[s] = false;
     }
-    filling_ = false;
     SetItemState(static_cast<int>(BottleState::Empty), -1, 0);
     production::SetActive(mainProd, true);
     production::SetActive(boxCover, false);
     // A box or smash still due would land on the item's next trip down a lane.
-    if (pendingLooks_ > 0) {
+    // Each cancel searches every scheduled call, so only a kind still due is cancelled.
+    if (pendingCovers_ > 0) {
         CancelInvoke("CoverBox2");
+        pendingCovers_ = 0;
+    }
+    if (pendingSmashes_ > 0) {
         CancelInvoke("Smash");
-        pendingLooks_ = 0;
+        pendingSmashes_ = 0;
     }
     if (owner != nullptr) {
         owner->ProductCompleted(this);

@@ -16,6 +16,7 @@
 // The fill animation is stepped by the driving line along with the item's movement.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -28,8 +29,18 @@ namespace fw {
 class ProductionStationScript;
 
 class ProductScript : public Component {
-    // First, beside the component's own fields: the line reads it for every item every frame.
-    bool filling_ = false;  // some fill body is still moving toward its level
+    struct FillBody {
+        Transform* body = nullptr;
+        float height = 0.0f;  // its local scale y, as last set (only this script sizes it)
+        float target = 0.0f;  // the height it rises to, kept with every change of fillAmounts
+    };
+
+    // First, beside the component's own fields: the line reads them for every item every frame.
+    bool filling_ = false;              // some fill body is still moving toward its level
+    std::vector<FillBody> fillBodies_;  // [slot * fill targets + target]
+    // Bodies of flagged slots off their target, when there are at most kMarkedBodies bodies;
+    // the others stand still, so a frame touches only these.
+    uint64_t moving_ = 0;
 
 public:
     enum class BottleState { Empty = 0, Lid = 1 };
@@ -82,6 +93,10 @@ public:
     void AnimateFill(float frameSeconds);
     // Some fill body is still moving: AnimateFill has work to do.
     bool isFilling() const { return filling_; }
+    // Has the fill bodies a coming AnimateFill steps fetched meanwhile.
+    void PrefetchFill() const {
+        if (filling_) __builtin_prefetch(fillBodies_.data());
+    }
     // True while the slot exists and its object is active in the scene.
     bool SlotInUse(int s) const;
 
@@ -91,15 +106,18 @@ private:
     void ResetSlot(GameObject& slot);
 
     void SetFillHeight(const Transform& body, float height);
+    // Notes which bodies still have to move, after their targets or slot flags changed.
+    void MarkMoving();
 
-    std::vector<Transform*> fillBodies_;  // [slot * fill targets + target]
-    std::vector<float> fillHeights_;      // their local scale y, as last set
-    // The heights they rise to, kept with every change of fillAmounts (only this script fills).
-    std::vector<float> fillTargets_;
+    // One step of a body toward its target; true once it stands there.
+    static bool StepBody(FillBody& f, float k);
+
+    static constexpr size_t kMarkedBodies = 64;
     size_t fillSlots_ = 0;
     size_t fillTargetCount_ = 0;
     bool setUp_ = false;
-    int pendingLooks_ = 0;  // CoverBox2 and Smash calls still to run
+    int pendingCovers_ = 0;   // CoverBox2 calls still to run
+    int pendingSmashes_ = 0;  // Smash calls still to run
 };
 
 }  // namespace fw

@@ -2,11 +2,14 @@
 // null-safe show and hide, the label of a sign, the purchase haptic and the money texts.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string_view>
+
+#include "engine/game_object.h"
 
 namespace fw {
 
-class GameObject;
 class ProductionLineScript;
 namespace platform {
 class PreferenceStore;
@@ -34,6 +37,50 @@ void PurchaseHaptic(Runtime& runtime);
 // prefix + MoneyShortener(value); short texts stay in the string's own buffer, so payouts and
 // pop-ups do not allocate.
 void SetMoneyText(Text& label, std::string_view prefix, float value);
+
+// A child of an object, looked up again only when the object's children change: signs are
+// refreshed every frame in which an item pays.
+class ChildLink {
+public:
+    GameObject* Get(GameObject* parent, int index) {
+        if (parent == nullptr) return nullptr;
+        if (parent != parent_ || parent->childrenVersion() != version_ || index != index_) {
+            parent_ = parent;
+            version_ = parent->childrenVersion();
+            index_ = index;
+            child_ = parent->child(index);
+        }
+        return child_;
+    }
+
+private:
+    const GameObject* parent_ = nullptr;
+    uint32_t version_ = 0;
+    int index_ = -1;
+    GameObject* child_ = nullptr;
+};
+
+// The first component of kind T on an object. Components are only ever added to an object, so
+// its component count tells when to look again.
+template <class T>
+class ComponentLink {
+public:
+    T* Get(GameObject* object) {
+        if (object == nullptr) return nullptr;
+        const size_t count = object->components().size();
+        if (object != object_ || count != count_) {
+            object_ = object;
+            count_ = count;
+            component_ = object->GetComponent<T>();
+        }
+        return component_;
+    }
+
+private:
+    const GameObject* object_ = nullptr;
+    size_t count_ = 0;
+    T* component_ = nullptr;
+};
 
 }  // namespace production
 }  // namespace fw

@@ -124,10 +124,13 @@ void ProductionLineScript::Update() {
     }
 
     const float limit = -lineLen;
+    // Nothing reads the buttons before this pass ends: the lanes' payouts refresh them once.
+    gs->BeginButtonBatch();
     for (size_t li = 0; li < gs->productionLines.size(); ++li) {
         if (ProductionLineScript* line = gs->productionLines[li])
             MoveItems(*line, timeStep, limit, realDelta);
     }
+    gs->EndButtonBatch();
 }
 
 void ProductionLineScript::DriveClock(int k) {
@@ -154,7 +157,9 @@ void ProductionLineScript::DriveClock(int k) {
     if (mWay[ki] == 1 && machineTime[ki] >= 1.0f) {
         mWay[ki] = -1;
         machineTime[ki] = FoldPhase(machineTime[ki]);
+        SetStrokePass(true);
         forEachStation([k](ProductionStationScript& s) { s.StationProductState(k, true); });
+        SetStrokePass(false);
         if (k == 0) {
             if (GameManager* wallet = GameManager::Instance) wallet->CalcIncomeRate();
         }
@@ -184,13 +189,30 @@ void ProductionLineScript::MoveItems(ProductionLineScript& line, float step, flo
         if (i >= items.size()) continue;
         // Items lie apart on the heap; the ones a few steps on are fetched meanwhile.
         if (i >= 2 * kMoveAhead) __builtin_prefetch(items[i - 2 * kMoveAhead]);
-        if (i >= kMoveAhead) __builtin_prefetch(&items[i - kMoveAhead]->gameObject().transform);
+        if (i >= kMoveAhead) {
+            const ProductScript* ahead = items[i - kMoveAhead];
+            __builtin_prefetch(&ahead->gameObject().transform);
+            ahead->PrefetchFill();
+        }
         ProductScript* item = items[i];
         Transform& t = item->gameObject().transform;
         t.localPosition.z -= travel;
         if (item->isFilling()) item->AnimateFill(realDelta);
         if (t.localPosition.z < limit) item->Hide();
     }
+}
+
+void ProductionLineScript::SetStrokePass(bool on) {
+    inStrokePass_ = on;
+    if (on) ++strokePass_;
+}
+
+const ItemSpots& ProductionLineScript::StrokeSpots() {
+    if (!inStrokePass_ || spotsPass_ != strokePass_ || !strokeSpots_.Covers(*this)) {
+        strokeSpots_.Take(*this);
+        spotsPass_ = inStrokePass_ ? strokePass_ : 0;
+    }
+    return strokeSpots_;
 }
 
 // ---------------------------------------------------------------- items
@@ -237,8 +259,11 @@ void ProductionLineScript::ProductCompleted(ProductScript* ps) {
     if (std::find(productPoolList.begin(), productPoolList.end(), &object) == productPoolList.end())
         productPoolList.push_back(&object);
     object.SetActive(false);
-    if (GameScript* gs = GameScript::Instance) gs->UpdateButtons();
-    UpdateButton();
+    GameScript* gs = GameScript::Instance;
+    if (gs != nullptr) gs->UpdateButtonsSoon();
+    // The controller's refresh covers the lines it holds.
+    if (gs == nullptr || !gs->InButtonBatch() || production::LineAt(lineIdx) != this)
+        UpdateButton();
 }
 
 // ---------------------------------------------------------------- purchases
@@ -300,7 +325,7 @@ void ProductionLineScript::UpdateButton() {
     production::SetActive(speedCanvas, lineLevel < maxLineLevel);
     if (speedBt != nullptr) {
         const int price = GetSpeedPrice();
-        speedLabel_.ShowPrice(speedBt->gameObject().child(0), price);
+        speedLabel_.ShowPrice(speedFace_.Get(&speedBt->gameObject(), 0), price);
         speedBt->interactable = coins >= static_cast<float>(price);
     }
     if (lineCount >= maxLine) {
@@ -309,11 +334,11 @@ void ProductionLineScript::UpdateButton() {
     }
     if (lineCanvas == nullptr) return;
     const int price = GetPrice();
-    GameObject* buy = lineCanvas->child(0);
-    laneLabel_.ShowPrice(buy != nullptr ? buy->child(0) : nullptr, price);
+    GameObject* buy = laneFaces_[0].Get(lineCanvas, 0);
+    laneLabel_.ShowPrice(laneLabelFace_.Get(buy, 0), price);
     for (int c = 0; c < 2; ++c) {
-        GameObject* face = lineCanvas->child(c);
-        if (Button* bt = face != nullptr ? face->GetComponent<Button>() : nullptr)
+        const size_t ci = static_cast<size_t>(c);
+        if (Button* bt = laneBts_[ci].Get(laneFaces_[ci].Get(lineCanvas, c)))
             bt->interactable = coins >= static_cast<float>(price);
     }
 }
@@ -322,6 +347,19 @@ void ProductionLineScript::EnableBt() {
     UIManager* ui = UIManager::Instance;
     if (ui != nullptr && ui->productPanel != nullptr)
         production::SetActive(ui->productPanel->child(lineIdx), true);
+}
+
+void ProductionLineScript::ShowPayout(int lane, float amount) {
+    if (lane < 0 || lane >= static_cast<int>(moneyEarningAnimators.size())) return;
+    Animator* popup = moneyEarningAnimators[static_cast<size_t>(lane)];
+    if (popup == nullptr) return;
+    GameObject* face = popup->gameObject().child(0);
+    if (lane < static_cast<int>(payoutLabels_.size())) {
+        payoutLabels_[static_cast<size_t>(lane)].Show(face, amount);
+    } else if (Text* label = production::LabelOf(face)) {
+        production::SetMoneyText(*label, "+$", amount);
+    }
+    popup->SetTrigger("show2");
 }
 
 // ---------------------------------------------------------------- placement helpers

@@ -20,11 +20,14 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "engine/component.h"
 #include "engine/runtime.h"
+#include "production/item_spots.h"
 #include "production/price_label.h"
+#include "production/production_common.h"
 
 namespace fw {
 
@@ -99,6 +102,12 @@ public:
     int GetPrice() const;
     int GetSpeedPrice() const;
     void EnableBt();
+    // The earnings pop-up of `lane` with an item's payout.
+    void ShowPayout(int lane, float amount);
+
+    // Where this line's items stand, for the heads of a stroke. No item moves during the driving
+    // line's stroke pass, so within one the look is taken once for all stations.
+    const ItemSpots& StrokeSpots();
 
     bool IsDrivingLine() const { return lineIdx >= 0 && lineIdx % 3 == 0; }
     // A phase past either end folded back into [0, 1], however far it overshot.
@@ -113,6 +122,7 @@ public:
 
 private:
     void DriveClock(int k);
+    static void SetStrokePass(bool on);
     void MoveItems(ProductionLineScript& line, float step, float limit, float realDelta);
     void PlaceLaneSign();
     void ApplyCameraCornerRule();
@@ -120,6 +130,15 @@ private:
 
     PriceLabel speedLabel_;
     PriceLabel laneLabel_;
+    production::ChildLink speedFace_;
+    production::ChildLink laneLabelFace_;
+    std::array<production::ChildLink, 2> laneFaces_;
+    std::array<production::ComponentLink<Button>, 2> laneBts_;
+    std::array<EarningLabel, 5> payoutLabels_;  // of lanes 0..4; further pop-ups go uncached
+    ItemSpots strokeSpots_;
+    uint64_t spotsPass_ = 0;  // the stroke pass strokeSpots_ was taken in; 0: none
+    static inline uint64_t strokePass_ = 0;
+    static inline bool inStrokePass_ = false;
 };
 
 }  // namespace fw

@@ -47,6 +47,10 @@ void ProductionStationScript::OnDestroy() {
     if (ProductionLineScript* line = Line()) std::erase(line->stationList, this);
 }
 
+AudioSource* ProductionStationScript::Sound() {
+    return sound_.Get(&gameObject());
+}
+
 ProductionLineScript* ProductionStationScript::Line() const {
     return production::LineAt(productLineIdx);
 }
@@ -149,14 +153,17 @@ void ProductionStationScript::StationProductState(int lvl, bool isDown) {
         return;
     }
 
-    if (AudioSource* sound = gameObject().GetComponent<AudioSource>()) sound->Play();
+    if (AudioSource* sound = Sound()) sound->Play();
     GameScript* gs = GameScript::Instance;
     GameManager* wallet = GameManager::Instance;
+    ProductionLineScript* line = Line();
     for (SubMachine& sm : subMachineList) {
         if (!sm.isUnlocked) continue;
         SubMachineHeadScript* head = sm.Head();
         if (head == nullptr) continue;
-        ProductScript* item = head->GetProduct();
+        ProductScript* item = line != nullptr && head->productLineIdx == productLineIdx
+                                  ? head->GetProduct(line->StrokeSpots())
+                                  : head->GetProduct();
         if (item == nullptr) continue;
 
         if (machineType == StationType::BottleState) {
@@ -200,7 +207,7 @@ void ProductionStationScript::OnTriggerEnter(Collider& other) {
     const ProductScript* item = other.gameObject().GetComponent<ProductScript>();
     if (item == nullptr || item->productCount <= 0) return;
     if (animator != nullptr) animator->SetTrigger("press");
-    if (AudioSource* sound = gameObject().GetComponent<AudioSource>()) sound->Play();
+    if (AudioSource* sound = Sound()) sound->Play();
 }
 
 // ---------------------------------------------------------------- purchases and signs
@@ -262,17 +269,16 @@ void ProductionStationScript::UpdateButtons() {
         production::SetActive(speedCanvas, level < LevelLimit());
         if (speedBt != nullptr) {
             const int price = GetSpeedPrice();
-            speedLabel_.ShowPrice(speedBt->gameObject().child(0), price);
+            speedLabel_.ShowPrice(speedFace_.Get(&speedBt->gameObject(), 0), price);
             speedBt->interactable = coins >= static_cast<float>(price);
         }
     } else {
         const bool affordable = coins >= static_cast<float>(unlockPrice);
         if (unlockBt != nullptr) {
-            unlockLabel_.ShowPrice(unlockBt->gameObject().child(0), unlockPrice);
+            unlockLabel_.ShowPrice(unlockFace_.Get(&unlockBt->gameObject(), 0), unlockPrice);
             unlockBt->interactable = affordable;
         }
-        GameObject* second = unlockCanvas != nullptr ? unlockCanvas->child(1) : nullptr;
-        if (Button* bt = second != nullptr ? second->GetComponent<Button>() : nullptr)
+        if (Button* bt = secondBt_.Get(secondFace_.Get(unlockCanvas, 1)))
             bt->interactable = affordable;
     }
     for (SubMachine& sm : subMachineList) sm.UpdateButton();

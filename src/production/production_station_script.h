@@ -28,10 +28,12 @@
 #include "engine/component.h"
 #include "production/price_label.h"
 #include "production/product_script.h"
+#include "production/production_common.h"
 
 namespace fw {
 
 class Animator;
+class AudioSource;
 class Button;
 class ProductionLineScript;
 class SubMachineHeadScript;
@@ -70,6 +72,8 @@ public:
 
     private:
         PriceLabel priceLabel_;
+        production::ChildLink priceFace_;
+        production::ChildLink freeFace_;
         mutable Transform* headOf_ = nullptr;  // the model the cached head was found on
         mutable SubMachineHeadScript* head_ = nullptr;
     };
@@ -138,9 +142,16 @@ public:
 private:
     ProductionLineScript* Line() const;
     bool OffersFreeUpgradeAfterPurchase() const;
+    // The stroke and press sound on the station's own object; nullptr without one.
+    AudioSource* Sound();
 
     PriceLabel unlockLabel_;
     PriceLabel speedLabel_;
+    production::ChildLink speedFace_;
+    production::ChildLink unlockFace_;
+    production::ChildLink secondFace_;
+    production::ComponentLink<Button> secondBt_;
+    production::ComponentLink<AudioSource> sound_;
 };
 
 }  // namespace fw

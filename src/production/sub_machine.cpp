@@ -70,13 +70,13 @@ void SubMachine::UpdateButton() {
     if (isFinal || unlockBt == nullptr) return;
     GameObject& bt = unlockBt->gameObject();
     if (level + 1 > maxLevel) {
-        priceLabel_.ShowText(bt.child(0), "MAX");
+        priceLabel_.ShowText(priceFace_.Get(&bt, 0), "MAX");
         unlockBt->interactable = false;
         return;
     }
     const int price = GetPrice();
-    priceLabel_.ShowPrice(bt.child(0), price);
-    const GameObject* freeFace = bt.child(1);
+    priceLabel_.ShowPrice(priceFace_.Get(&bt, 0), price);
+    const GameObject* freeFace = freeFace_.Get(&bt, 1);
     if (freeFace != nullptr && freeFace->activeSelf()) {
         unlockBt->interactable = true;
     } else {

@@ -3,22 +3,15 @@
 
 #include <cmath>
 
-#include <glm/mat4x4.hpp>
-
 #include "engine/game_object.h"
 #include "engine/render.h"
 #include "engine/widgets.h"
+#include "production/item_spots.h"
 #include "production/product_script.h"
 #include "production/production_common.h"
 #include "production/production_line_script.h"
 
 namespace fw {
-namespace {
-
-constexpr float kReachZ = 1.25f;
-constexpr float kReachXPerZ = 0.25f;
-
-}  // namespace
 
 GameObject* SubMachineHeadScript::HeldModel(int i) const {
     if (i < 0 || i >= static_cast<int>(itemList.size())) return nullptr;
@@ -52,29 +45,11 @@ void SubMachineHeadScript::Start() {
 ProductScript* SubMachineHeadScript::GetProduct() const {
     const ProductionLineScript* line = production::LineAt(productLineIdx);
     if (line == nullptr) return nullptr;
-    const glm::vec3 head = transform().position();
-    float best = kReachZ;
-    ProductScript* result = nullptr;
-    // Items share their parent (the line's holder): its matrix is built once per search.
-    const Transform* parent = nullptr;
-    glm::mat4 toWorld(1.0f);
-    bool haveMatrix = false;
-    for (ProductScript* p : line->activeProducts) {
-        const Transform& t = p->transform();
-        if (!haveMatrix || t.parent() != parent) {
-            parent = t.parent();
-            toWorld = parent != nullptr ? parent->localToWorldMatrix() : glm::mat4(1.0f);
-            haveMatrix = true;
-        }
-        const glm::vec3 at = glm::vec3(toWorld * glm::vec4(t.localPosition, 1.0f));
-        const float dz = std::abs(at.z - head.z);
-        // The x tolerance shrinks with the best z distance found so far.
-        if (std::abs(at.x - head.x) < best * kReachXPerZ && dz < best) {
-            result = p;
-            best = dz;
-        }
-    }
-    return result;
+    return ItemSpots::Nearest(*line, transform().position());
+}
+
+ProductScript* SubMachineHeadScript::GetProduct(const ItemSpots& spots) const {
+    return spots.Nearest(transform().position());
 }
 
 void SubMachineHeadScript::ShowEarnings(float sum) {

@@ -19,6 +19,7 @@
 namespace fw {
 
 class Animator;
+class ItemSpots;
 class ProductScript;
 class Text;
 struct Material;
@@ -47,6 +48,8 @@ public:
     void Start() override;
 
     ProductScript* GetProduct() const;
+    // The same search over a look at this head's line taken since its items last moved.
+    ProductScript* GetProduct(const ItemSpots& spots) const;
     void SetLevel(int lvl);
     void SetVisibleProductModels(bool visible, int affectedCount, bool isPrefx);
     // Shows "+$" and the stroke's earnings on moneyCanvas, if there is one.

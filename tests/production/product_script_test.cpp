@@ -115,6 +115,58 @@ TEST_F(ProductScriptTest, FillBodyRisesToNineTenthsOfItsLevel) {
     EXPECT_EQ(Piece(0, test::kFillBody).transform.localScale, glm::vec3(1.0f, 0.45f, 1.0f));
 }
 
+// Items with many slots step their fill bodies without the per-body marks; both ways must rise,
+// settle, start again on the next fill and stop at a reset.
+class FillRhythmTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(FillRhythmTest, SettledBodiesMoveAgainOnTheNextFillAndAResetStopsThem) {
+    test::ProductionWorld world;
+    world.remote().Set("gamespeed", 0.0);
+    ProductionLineScript* line = nullptr;
+    world.Build([&] {
+        world.MakeCore();
+        line = &world.MakeLine({.slots = GetParam()});
+    });
+    world.Step();
+    line->PlaceProduct();
+    ProductScript* item = line->activeProducts[0];
+    world.Step();
+    const int last = GetParam() - 1;
+    auto bodyY = [&](int s) {
+        return item->bottleList[s]->gameObject().child(test::kFillBody)->transform.localScale.y;
+    };
+
+    item->PlaceItem(0);
+    item->PlaceItem(last);
+    item->Fill(last, 0.5f, 1, 0);
+    world.Step(100, 0.02f);
+    EXPECT_FLOAT_EQ(bodyY(last), 0.45f);
+    EXPECT_FALSE(item->isFilling());
+
+    item->Fill(last, 0.25f, 1, 0);
+    EXPECT_TRUE(item->isFilling());
+    world.Step(1, 0.02f);
+    EXPECT_NEAR(bodyY(last), 0.45f + 0.1f * 0.225f, 1e-6f);
+    world.Step(100, 0.02f);
+    EXPECT_FLOAT_EQ(bodyY(0), 0.675f);
+    EXPECT_FLOAT_EQ(bodyY(last), 0.675f);
+
+    // Reset halfway up a rise: the body drops to 0 and stays there.
+    item->Fill(0, 0.25f, 1, 0);
+    world.Step(3, 0.02f);
+    item->Hide();
+    line->PlaceProduct();
+    ASSERT_EQ(line->activeProducts[0], item);
+    world.Step(20, 0.02f);
+    EXPECT_EQ(bodyY(0), 0.0f);
+    item->PlaceItem(0);
+    item->Fill(0, 1.0f, 1, 0);
+    world.Step(200, 0.02f);
+    EXPECT_FLOAT_EQ(bodyY(0), 0.9f);
+}
+
+INSTANTIATE_TEST_SUITE_P(SlotCounts, FillRhythmTest, ::testing::Values(6, 40));
+
 TEST_F(ProductScriptTest, CloseHidesTheListedPiecesOnSlotsInUse) {
     for (int s = 0; s < 3; ++s) {
         item->PlaceItem(s);
@@ -183,6 +235,25 @@ TEST_F(ProductScriptTest, PaysItsSlotValuesOnTheLanePopupAndDropsABox) {
     }
     EXPECT_TRUE(item->mainProd->activeSelf());
     EXPECT_FALSE(item->boxCover->activeSelf());
+}
+
+TEST_F(ProductScriptTest, LanePopupFollowsEachPayout) {
+    // A lane mostly pays the same sum item after item; the label still follows every change.
+    Text* label =
+        test::ProductionWorld::Label(line->moneyEarningAnimators[0]->gameObject().child(0));
+    const struct {
+        float extra;  // value added on slot 0 besides the 1 of each of the six slots
+        const char* shown;
+    } payouts[] = {{0.0f, "+$6"}, {0.0f, "+$6"}, {2.5f, "+$8.5"}, {0.0f, "+$6"}};
+    for (const auto& p : payouts) {
+        item->PlaceItem(0);
+        item->values[0] += p.extra;
+        item->Hide();
+        EXPECT_EQ(label->text, p.shown);
+        line->PlaceProduct();
+        ASSERT_EQ(line->activeProducts[0], item);
+    }
+    EXPECT_EQ(line->moneyEarningAnimators[0]->TriggerCount("show2"), 4);
 }
 
 TEST_F(ProductScriptTest, AnItemThatHoldsNothingPaysNothing) {

@@ -3,6 +3,8 @@
 #include "production/production_line_script.h"
 
 #include <set>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -317,6 +319,57 @@ TEST_F(ProductionLineTest, ItemsRetireOnlyPastTheEndAndAreReused) {
     EXPECT_TRUE(item->gameObject().activeSelf());
     EXPECT_EQ(item->transform().localPosition, glm::vec3(0.0f));
     EXPECT_TRUE(line->pool().empty());
+}
+
+TEST_F(ProductionLineTest, ItemsRetiringTogetherLeaveTheButtonsAsARefreshAfterEachWould) {
+    world.remote().Set("gamespeed", 0.0);
+    world.prefs().SetInt("pl0", 3);
+    ProductionStationScript* station = nullptr;
+    Build({}, [&] { station = &world.MakeStation(*line, -2.0f); });
+    auto signs = [&] {
+        std::vector<std::string> out;
+        auto add = [&out](Button* bt) {
+            out.push_back(bt == nullptr ? "-"
+                                        : (bt->interactable ? "on " : "off ") +
+                                              test::ProductionWorld::PriceOn(bt));
+        };
+        add(line->speedBt);
+        add(BuyButton());
+        add(GrantButton());
+        add(station->unlockBt);
+        for (const auto& sm : station->subMachineList) add(sm.unlockBt);
+        return out;
+    };
+
+    // Each item pays 6; the speed sign (100) comes within reach with the first of them.
+    SetCoins(96.0f);
+    line->PlaceProduct();
+    ASSERT_EQ(line->activeProducts.size(), 3u);
+    for (ProductScript* p : line->activeProducts) {
+        p->PlaceItem(0);
+        p->transform().localPosition.z = -5.5f;
+    }
+    ASSERT_FALSE(line->speedBt->interactable);
+    world.Step();
+    EXPECT_TRUE(line->activeProducts.empty());
+    EXPECT_FLOAT_EQ(world.wallet->coinCount, 114.0f);
+    EXPECT_FALSE(world.gs->InButtonBatch());
+    const std::vector<std::string> shown = signs();
+    EXPECT_EQ(shown[0], "on $100");
+    world.gs->UpdateButtons();
+    EXPECT_EQ(signs(), shown);
+
+    // An item retired outside the line's pass refreshes at once.
+    line->lineLevel = 1;  // the speed sign now asks 150
+    SetCoins(145.0f);
+    line->UpdateButton();
+    ASSERT_FALSE(line->speedBt->interactable);
+    line->PlaceProduct();
+    ProductScript* item = line->activeProducts.front();
+    item->PlaceItem(0);
+    item->Hide();
+    EXPECT_TRUE(line->speedBt->interactable);
+    EXPECT_EQ(test::ProductionWorld::PriceOn(line->speedBt), "$150");
 }
 
 TEST_F(ProductionLineTest, PlacesOneItemPerOpenLaneAtItsLane) {

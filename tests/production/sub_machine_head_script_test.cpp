@@ -1,8 +1,13 @@
 // Sub-machine head: the item it picks, its level display and the held models at each moment.
 #include "production/sub_machine_head_script.h"
 
+#include <algorithm>
+#include <random>
+#include <vector>
+
 #include <gtest/gtest.h>
 
+#include "production/item_spots.h"
 #include "production/production_fixture.h"
 
 namespace fw {
@@ -93,6 +98,35 @@ TEST_F(SubMachineHeadTest, SideToleranceShrinksWithTheBestDistance) {
     // The next lane, one unit aside, is never reached.
     line->activeProducts = {Item(-1.0f, 0.0f)};
     EXPECT_EQ(head->GetProduct(), nullptr);
+}
+
+// A stroke's look at the line serves all its heads and visits only the items near the head when
+// they lie in lane order; it must pick what the search over the items themselves picks.
+TEST_F(SubMachineHeadTest, AStrokesLookPicksWhatTheItemsGive) {
+    std::vector<ProductScript*> items;
+    for (int i = 0; i < 24; ++i) items.push_back(Item(0.0f, 0.0f));
+    std::mt19937 rng(7);
+    // Quarter units in z and sixteenths in x, so items fall exactly on the reach limits.
+    std::uniform_int_distribution<int> zStep(-9, 9);
+    std::uniform_int_distribution<int> xStep(-6, 6);
+    std::uniform_int_distribution<size_t> count(0, items.size());
+    ItemSpots spots;
+    int picked = 0;
+    for (int round = 0; round < 300; ++round) {
+        std::vector<float> zs;
+        for (size_t i = 0; i < items.size(); ++i) zs.push_back(0.25f * zStep(rng));
+        if (round % 3 == 0) std::sort(zs.begin(), zs.end());
+        if (round % 3 == 1) std::sort(zs.rbegin(), zs.rend());
+        for (size_t i = 0; i < items.size(); ++i)
+            items[i]->transform().localPosition =
+                glm::vec3(0.0625f * xStep(rng), 0.0f, -3.0f + zs[i]);
+        line->activeProducts.assign(items.begin(), items.begin() + count(rng));
+        spots.Take(*line);
+        ProductScript* expected = head->GetProduct();
+        EXPECT_EQ(head->GetProduct(spots), expected) << "round " << round;
+        picked += expected != nullptr;
+    }
+    EXPECT_GT(picked, 100);
 }
 
 struct ModelMoment {
