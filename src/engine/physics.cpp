@@ -2,8 +2,15 @@
 #include "engine/physics.h"
 
 #include <algorithm>
+#include <bit>
+#include <cassert>
 #include <cmath>
+#include <cstring>
 #include <limits>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "engine/game_object.h"
 #include "engine/runtime.h"
@@ -50,6 +57,191 @@ float RayBox(const Ray& ray, const glm::vec3& min, const glm::vec3& max, float m
         if (tNear > tFar) return -1.0f;
     }
     return tNear;
+}
+
+// Four floats in one register; the fourth lane of a point or box is padding.
+using V4 = float __attribute__((vector_size(16)));
+using V4i = int32_t __attribute__((vector_size(16)));
+using V4u = uint32_t __attribute__((vector_size(16)));
+
+V4 Load(const glm::vec3& v) {
+    return V4{v.x, v.y, v.z, 0.0f};
+}
+
+// A vec3 field in one load, with the float stored after it (or, for the last of a row of
+// fields, the one before it) in the fourth lane: the hot loop reads only whole fields, and
+// whatever that lane holds never reaches the three that count.
+V4 LoadWithNext(const glm::vec3& v) {
+    V4 r;
+    std::memcpy(&r, &v, sizeof(r));
+    return r;
+}
+V4 LoadWithPrevious(const glm::vec3& v) {
+    V4 r;
+    std::memcpy(&r, reinterpret_cast<const char*>(&v) - sizeof(float), sizeof(r));
+    return __builtin_shufflevector(r, r, 1, 2, 3, 0);
+}
+
+V4 Abs(V4 v) {
+    return reinterpret_cast<V4>(reinterpret_cast<V4i>(v) & 0x7fffffff);
+}
+
+// Bit for bit, as two words; a rotation spelt with -0 merely takes the longer way.
+bool IsIdentity(const glm::quat& q) {
+    static_assert(sizeof(glm::quat) == 16);
+    const glm::quat identity(1.0f, 0.0f, 0.0f, 0.0f);
+    uint64_t a[2];
+    uint64_t b[2];
+    std::memcpy(a, &q, sizeof(a));
+    std::memcpy(b, &identity, sizeof(b));
+    return ((a[0] ^ b[0]) | (a[1] ^ b[1])) == 0;
+}
+
+// World pose of a parent as the matrix R * diag(scale) and a translation, with what a turned
+// child needs besides.
+struct ParentPose {
+    glm::quat rotation;
+    glm::vec3 scale;
+    V4 position;
+    V4 m[3];     // columns of the matrix
+    V4 absM[3];  // |m|: the world extent of a parent-space half extent
+    // Parents not turned, or turned by quarter turns only, have a diagonal matrix.
+    bool aligned;
+    V4 diagonal;
+    V4 halfDiagonal;  // for a full size instead of a half extent
+
+    void Compute(const Transform* p) {
+        glm::vec3 origin(0.0f);
+        rotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+        scale = glm::vec3(1.0f);
+        if (p != nullptr) p->WorldPose(origin, rotation, scale);
+        position = Load(origin);
+        const glm::mat3 r = glm::mat3_cast(rotation);
+        for (int col = 0; col < 3; ++col) {
+            m[col] = Load(r[col]) * scale[col];
+            absM[col] = Abs(m[col]);
+        }
+        diagonal = V4{m[0][0], m[1][1], m[2][2], 0.0f};
+        halfDiagonal = diagonal * 0.5f;
+        aligned = m[0][1] == 0.0f && m[0][2] == 0.0f && m[1][0] == 0.0f && m[1][2] == 0.0f &&
+                  m[2][0] == 0.0f && m[2][1] == 0.0f;
+    }
+};
+
+// The world box of a collider whose object is turned against its parent (rare).
+[[gnu::noinline]] void TurnedBox(const ParentPose& pose, const Transform& t, const Collider& c,
+                                 V4& center, V4& extent) {
+    const glm::mat3 r = glm::mat3_cast(pose.rotation * t.localRotation);
+    const V4 local = Load(t.localPosition);
+    const V4 scale = Load(pose.scale) * Load(t.localScale);
+    const V4 offset = scale * Load(c.center);
+    const V4 half = Abs(scale * Load(c.size)) * 0.5f;
+    const V4 r0 = Load(r[0]), r1 = Load(r[1]), r2 = Load(r[2]);
+    center = pose.position + pose.m[0] * local[0] + pose.m[1] * local[1] + pose.m[2] * local[2] +
+             r0 * offset[0] + r1 * offset[1] + r2 * offset[2];
+    extent = Abs(r0) * half[0] + Abs(r1) * half[1] + Abs(r2) * half[2];
+}
+
+// The world box of a collider under a parent of the given pose. The contact step and
+// Collider::WorldBounds both come here, so they agree to the last bit.
+[[gnu::always_inline]] inline void BoxOf(const ParentPose& pose, const Transform& t,
+                                         const Collider& c, V4& min, V4& max) {
+    // The one-load reads below lean on these fields lying back to back.
+    [[maybe_unused]] auto at = [](const auto& field) {
+        return reinterpret_cast<const char*>(&field);
+    };
+    assert(at(t.localRotation) == at(t.localPosition) + sizeof(glm::vec3));
+    assert(at(t.localScale) == at(t.localRotation) + sizeof(glm::quat));
+    assert(at(c.size) == at(c.center) + sizeof(glm::vec3));
+    V4 center;
+    V4 extent;
+    if (IsIdentity(t.localRotation)) [[likely]] {
+        // An unturned child shares its parent's axes: its box centre and half extent map
+        // through the parent's matrix directly.
+        const V4 localScale = LoadWithPrevious(t.localScale);
+        const V4 v = LoadWithNext(t.localPosition) + localScale * LoadWithNext(c.center);
+        const V4 size = localScale * LoadWithPrevious(c.size);
+        if (pose.aligned) [[likely]] {
+            center = pose.position + pose.diagonal * v;
+            extent = Abs(pose.halfDiagonal * size);
+        } else {
+            const V4 half = Abs(size) * 0.5f;
+            center = pose.position + pose.m[0] * v[0] + pose.m[1] * v[1] + pose.m[2] * v[2];
+            extent = pose.absM[0] * half[0] + pose.absM[1] * half[1] + pose.absM[2] * half[2];
+        }
+    } else {
+        TurnedBox(pose, t, c, center, extent);
+    }
+    min = center - extent;
+    max = center + extent;
+}
+
+// The poses of the parents met in one step, by parent: the items of a lane all hang under one
+// holder, so each of them composes only its own level. Open addressing, as the items of many
+// lanes come in any order.
+class ParentPoseCache {
+public:
+    ParentPoseCache() {
+        keys_.fill(nullptr);
+        root_.Compute(nullptr);
+    }
+    const ParentPose& Use(const Transform* p) {
+        if (p == nullptr) return root_;
+        auto at = static_cast<size_t>((reinterpret_cast<uintptr_t>(p) >> 4) * 0x9E3779B97F4A7C15u >>
+                                      (64 - kBits));
+        while (keys_[at] != p) {
+            if (keys_[at] == nullptr) {
+                // Full enough: further parents are composed each time, which stays correct.
+                if (used_ == kSlots / 2) {
+                    spare_.Compute(p);
+                    return spare_;
+                }
+                ++used_;
+                keys_[at] = p;
+                poses_[at].Compute(p);
+                break;
+            }
+            at = (at + 1) & (kSlots - 1);
+        }
+        return poses_[at];
+    }
+
+private:
+    static constexpr int kBits = 6;
+    static constexpr size_t kSlots = size_t{1} << kBits;
+    std::array<const Transform*, kSlots> keys_;
+    std::array<ParentPose, kSlots> poses_;
+    ParentPose root_;
+    ParentPose spare_;
+    size_t used_ = 0;
+};
+
+// The triggers' joint x and z ranges are cut into slices (plus one below and one above each).
+// The slice of a coordinate grows with it, so boxes that overlap on an axis have slice ranges
+// that overlap: a trigger in slices [a, b] can only meet a box in [c, d] when a <= d and c <= b.
+struct SliceFrame {
+    V4 low;      // x, z, x, z
+    V4 perUnit;  // likewise
+    float top;
+
+    // The slices of min.x, min.z, max.x and max.z.
+    V4i Of(V4 min, V4 max) const {
+        V4 f = (__builtin_shufflevector(min, max, 0, 2, 4, 6) - low) * perUnit + 1.0f;
+        // NaN goes to 0; the float clamp keeps the conversion defined.
+#ifdef __SSE2__
+        f = _mm_min_ps(_mm_max_ps(f, _mm_setzero_ps()), _mm_set1_ps(top));
+#else
+        f = f > 0.0f ? f : 0.0f;
+        f = f < top ? f : top;
+#endif
+        return __builtin_convertvector(f, V4i);
+    }
+};
+
+// The parent's transform, read through the object (the accessors are out of line).
+const Transform* ParentOf(const GameObject& o) {
+    const GameObject* p = o.parent();
+    return p != nullptr ? &p->transform : nullptr;
 }
 
 }  // namespace
@@ -118,80 +310,52 @@ void Collider::OnDestroy() {
 }
 
 void Collider::WorldBounds(glm::vec3& min, glm::vec3& max) const {
-    glm::vec3 position;
-    glm::quat rotation;
-    glm::vec3 scale;
-    transform().WorldPose(position, rotation, scale);
-    const glm::vec3 c = position + rotation * (scale * center);
-    const glm::vec3 half = glm::abs(scale * size) * 0.5f;
-    // Each world axis extends by the absolute projections of the box's three half edges.
-    const glm::mat3 r = glm::mat3_cast(rotation);
-    glm::vec3 extent(0.0f);
-    for (int col = 0; col < 3; ++col) extent += glm::abs(r[col]) * half[col];
-    min = c - extent;
-    max = c + extent;
+    ParentPose pose;
+    pose.Compute(ParentOf(gameObject()));
+    V4 lo;
+    V4 hi;
+    BoxOf(pose, transform(), *this, lo, hi);
+    min = glm::vec3(lo[0], lo[1], lo[2]);
+    max = glm::vec3(hi[0], hi[1], hi[2]);
 }
 
 // --- Physics ---
-
-void Physics::RoughBoxes::Reserve(size_t n) {
-    minX.reserve(n);
-    maxX.reserve(n);
-    minZ.reserve(n);
-    maxZ.reserve(n);
-}
-
-void Physics::RoughBoxes::Resize(size_t n) {
-    minX.resize(n);
-    maxX.resize(n);
-    minZ.resize(n);
-    maxZ.resize(n);
-}
-
-void Physics::RoughBoxes::SetEmpty(size_t i) {
-    constexpr float inf = std::numeric_limits<float>::infinity();
-    minX[i] = inf;
-    maxX[i] = -inf;
-    minZ[i] = inf;
-    maxZ[i] = -inf;
-}
 
 Physics::Physics() {
     colliders_.reserve(kReserve);
     touches_.reserve(kReserve);
     objects_.reserve(kReserve);
+    touching_.reserve(kReserve);
     found_.reserve(16);
     entering_.reserve(kReserve);
     notPlain_.reserve(kReserve);
-    touching_.reserve(kReserve);
-    triggers_.reserve(kReserve);
-    sortedMinZ_.reserve(kReserve);
-    near_.reserve(kReserve);
-    rough_.Reserve(kReserve);
     boxes_.reserve(kReserve);
-    lastBoxes_.reserve(kReserve);
+    triggers_.reserve(kReserve);
+    sliced_.reserve(kReserve);
+    sweep_.reserve(kReserve);
     uiHits_.reserve(16);
 }
 
 void Physics::Register(Collider* c) {
-    if (std::find(colliders_.begin(), colliders_.end(), c) == colliders_.end()) {
-        colliders_.push_back(c);
-        touches_.emplace_back();
-        touching_.push_back(0);
-        objects_.push_back(&c->gameObject());
-    }
+    if (c->slot_ >= 0) return;
+    c->slot_ = static_cast<int>(colliders_.size());
+    colliders_.push_back(c);
+    touches_.emplace_back();
+    touching_.push_back(0);
+    objects_.push_back(&c->gameObject());
+    ++live_;
 }
 
 void Physics::Unregister(Collider* c) {
-    auto it = std::find(colliders_.begin(), colliders_.end(), c);
-    if (it != colliders_.end()) {
-        const auto at = it - colliders_.begin();
-        touches_.erase(touches_.begin() + at);
-        touching_.erase(touching_.begin() + at);
-        objects_.erase(objects_.begin() + at);
-        colliders_.erase(it);
+    if (c->slot_ >= 0) {
+        const auto at = static_cast<size_t>(c->slot_);
+        colliders_[at] = nullptr;
+        touches_[at].Clear();
+        touching_[at] = 0;
+        c->slot_ = -1;
+        --live_;
+        gaps_ = true;
     }
-    auto involves = [c](const Pair& p) { return p.first == c || p.second == c; };
     if (c->isTrigger) {
         for (size_t i = 0; i < touches_.size(); ++i) {
             if (!touching_[i]) continue;
@@ -200,9 +364,30 @@ void Physics::Unregister(Collider* c) {
         }
     }
     for (Pair& p : entering_) {
-        if (involves(p)) p = Pair{nullptr, nullptr};
+        if (p.first == c || p.second == c) p = Pair{nullptr, nullptr};
     }
     if (pressed_ == c) pressed_ = nullptr;
+}
+
+void Physics::Compact() {
+    size_t kept = 0;
+    for (size_t i = 0; i < colliders_.size(); ++i) {
+        Collider* c = colliders_[i];
+        if (c == nullptr) continue;
+        if (kept != i) {
+            colliders_[kept] = c;
+            touches_[kept] = std::move(touches_[i]);
+            touching_[kept] = touching_[i];
+            objects_[kept] = objects_[i];
+            c->slot_ = static_cast<int>(kept);
+        }
+        ++kept;
+    }
+    colliders_.resize(kept);
+    touches_.resize(kept);
+    touching_.resize(kept);
+    objects_.resize(kept);
+    gaps_ = false;
 }
 
 void Physics::Step(Runtime& runtime) {
@@ -211,213 +396,65 @@ void Physics::Step(Runtime& runtime) {
     DeliverTap(runtime);
 }
 
-namespace {
-
-// World pose of a parent and what the bounds need of it.
-struct ParentPose {
-    const Transform* parent = nullptr;
-    glm::vec3 position{0.0f};
-    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
-    glm::vec3 scale{1.0f};
-    glm::mat3 absRotation{1.0f};       // |mat3(rotation)|, the extent of a child that is not turned
-    glm::vec3 xRow{1.0f, 0.0f, 0.0f};  // world x and z of a parent-space offset
-    glm::vec3 zRow{0.0f, 0.0f, 1.0f};
-    glm::vec3 xAbs{1.0f, 0.0f, 0.0f};  // world x and z reach of a parent-space half extent
-    glm::vec3 zAbs{0.0f, 0.0f, 1.0f};
-    float reachOfPosition = 0.0f;
-
-    void Compute(const Transform* p) {
-        parent = p;
-        if (p != nullptr) {
-            p->WorldPose(position, rotation, scale);
-        } else {
-            position = glm::vec3(0.0f);
-            rotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
-            scale = glm::vec3(1.0f);
-        }
-        const glm::mat3 r = glm::mat3_cast(rotation);
-        for (int col = 0; col < 3; ++col) absRotation[col] = glm::abs(r[col]);
-        xRow = glm::vec3(r[0].x, r[1].x, r[2].x);
-        zRow = glm::vec3(r[0].z, r[1].z, r[2].z);
-        xAbs = glm::abs(xRow);
-        zAbs = glm::abs(zRow);
-        reachOfPosition = std::max(std::abs(position.x), std::abs(position.z));
-    }
-};
-
-// The poses of the last few parents met in one step: the items of a lane all hang under one
-// holder, so each of them composes only its own level.
-class ParentPoseCache {
-public:
-    const ParentPose& Use(const Transform* p) {
-        if (last_ != nullptr && last_->parent == p) return *last_;
-        for (int i = 0; i < used_; ++i) {
-            if (poses_[i].parent == p) return *(last_ = &poses_[i]);
-        }
-        ParentPose& slot = poses_[next_];
-        last_ = &slot;
-        next_ = (next_ + 1) % kSlots;
-        used_ = std::max(used_, next_ == 0 ? kSlots : next_);
-        slot.Compute(p);
-        return slot;
-    }
-
-private:
-    static constexpr int kSlots = 8;
-    std::array<ParentPose, kSlots> poses_;
-    const ParentPose* last_ = nullptr;
-    int used_ = 0;
-    int next_ = 0;
-};
-
-bool IsIdentity(const glm::quat& q) {
-    return q.w == 1.0f && q.x == 0.0f && q.y == 0.0f && q.z == 0.0f;
-}
-
-// The parent's transform, read through the object (the accessors are out of line).
-const Transform* ParentOf(const GameObject& o) {
-    const GameObject* p = o.parent();
-    return p != nullptr ? &p->transform : nullptr;
-}
-
-void Bounds(const Collider& c, ParentPoseCache& cache, glm::vec3& min, glm::vec3& max) {
-    const Transform& t = c.gameObject().transform;
-    const Transform* parent = ParentOf(c.gameObject());
-    if (parent == nullptr) {
-        c.WorldBounds(min, max);
-        return;
-    }
-    const ParentPose& pose = cache.Use(parent);
-    const glm::vec3 position = pose.position + pose.rotation * (pose.scale * t.localPosition);
-    const glm::vec3 scale = pose.scale * t.localScale;
-    const glm::vec3 half = glm::abs(scale * c.size) * 0.5f;
-    glm::vec3 center;
-    glm::vec3 extent;
-    // An unturned child has its parent's rotation exactly, so the parent's matrix serves.
-    if (IsIdentity(t.localRotation)) {
-        center = position + pose.rotation * (scale * c.center);
-        const glm::mat3& a = pose.absRotation;
-        extent = a[0] * half[0] + a[1] * half[1] + a[2] * half[2];
-    } else {
-        const glm::quat rotation = pose.rotation * t.localRotation;
-        center = position + rotation * (scale * c.center);
-        const glm::mat3 r = glm::mat3_cast(rotation);
-        extent = glm::abs(r[0]) * half[0] + glm::abs(r[1]) * half[1] + glm::abs(r[2]) * half[2];
-    }
-    min = center - extent;
-    max = center + extent;
-}
-
-// A box surely holding the collider's world box in x and z, from the parent's matrix instead of
-// its rotation: it differs from the exact bounds only by rounding, which the margin covers.
-// Kept short: it runs for every body in every step. x is worked out only when asked for.
-struct RoughBox {
-    const ParentPose* pose;
-    glm::vec3 offset;  // the box centre from the parent's origin, in parent axes and scale
-    glm::vec3 half;    // the box's half extent in parent axes (a sphere's, when turned)
-    bool turned;
-    float margin;
-
-    RoughBox(const Collider& c, const Transform& t, const ParentPose& p) : pose(&p) {
-        const glm::vec3 scale = p.scale * t.localScale;
-        offset = t.localPosition * p.scale;
-        turned = !IsIdentity(t.localRotation);
-        if (!turned) {
-            offset += scale * c.center;
-            half = glm::abs(scale * c.size) * 0.5f;
-        } else {
-            // No box point lies farther from the origin than its corner could.
-            const float s = std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
-            half = glm::vec3(s * (glm::length(c.center) + 0.5f * glm::length(c.size)));
-        }
-        // Rounding grows with the terms summed, which may cancel.
-        const glm::vec3 a = glm::abs(offset);
-        margin = 1e-3f + 1e-4f * (p.reachOfPosition + a.x + a.y + a.z + half.x + half.y + half.z);
-    }
-    glm::vec2 Z() const { return Range(pose->position.z, pose->zRow, pose->zAbs); }
-    glm::vec2 X() const { return Range(pose->position.x, pose->xRow, pose->xAbs); }
-
-private:
-    glm::vec2 Range(float origin, const glm::vec3& row, const glm::vec3& absRow) const {
-        const float mid = origin + glm::dot(row, offset);
-        const float reach = (turned ? half.x : glm::dot(absRow, half)) + margin;
-        return {mid - reach, mid + reach};
-    }
-};
-
-// Marks each rough body box that may meet one of the trigger boxes (x and z ranges). Over all
-// pairs without a branch, trigger by trigger so that the bodies go four at a time: the triggers
-// are few, most bodies meet none, and any early exit would mispredict.
-void MarkNear(const float* minX, const float* maxX, const float* minZ, const float* maxZ, size_t n,
-              std::span<const glm::vec4> triggers, uint32_t* near) {
-    std::fill(near, near + n, 0u);
-    for (const glm::vec4& t : triggers) {
-        for (size_t i = 0; i < n; ++i) {
-            near[i] |= static_cast<uint32_t>((minX[i] <= t.y) & (t.x <= maxX[i]) &
-                                             (minZ[i] <= t.w) & (t.z <= maxZ[i]));
-        }
-    }
-}
-
-}  // namespace
-
 void Physics::FindContacts() {
+    if (gaps_) Compact();
     const size_t count = colliders_.size();
-    near_.resize(count);
+    boxes_.resize(count);
+    sweep_.resize(count);
     notPlain_.clear();
     triggers_.clear();
-    ParentPoseCache cache;
-    // Pass 1, over every collider and kept tight so that many objects are fetched at once: a
-    // rough box for each plain body, tested against the triggers as they stood in the last step
-    // (they rarely move; if they did, the test is redone below). Triggers and colliders off any
-    // body are few; they are noted and get a box that meets nothing.
+    ParentPoseCache poses;
+    // Pass 1, over every collider and kept tight so that many objects are fetched at once: the
+    // world box of each, computed once per step. Triggers and colliders off any body are few;
+    // they are noted.
     Collider* const* colliders = colliders_.data();
     const GameObject* const* objects = objects_.data();
-    rough_.Resize(count);
+    WorldBox* boxes = boxes_.data();
     for (size_t i = 0; i < count; ++i) {
         // Colliders and their objects are scattered over the heap; fetching well ahead, from
         // the dense lists rather than through each collider, hides the memory latency.
-        if (i + kAhead < count) {
-            const char* collider = reinterpret_cast<const char*>(colliders[i + kAhead]);
+        {
+            // Near the end, the last ones are fetched again, which costs nothing.
+            const size_t ahead = std::min(i + kAhead, count - 1);
+            // The fields read here, from center to slot_, span at most two lines.
+            const char* collider = reinterpret_cast<const char*>(&colliders[ahead]->center);
             __builtin_prefetch(collider);
-            __builtin_prefetch(collider + sizeof(Collider) - 1);
-            const char* ahead = reinterpret_cast<const char*>(&objects[i + kAhead]->transform);
-            __builtin_prefetch(ahead);
-            __builtin_prefetch(ahead + 63);
+            __builtin_prefetch(collider + 31);
+            const char* object = reinterpret_cast<const char*>(&objects[ahead]->transform);
+            __builtin_prefetch(object);
+            __builtin_prefetch(object + 63);
         }
         const Collider& c = *colliders[i];
-        if (!c.bodyEnabled_ || c.isTrigger) {
-            notPlain_.push_back(static_cast<int>(i));
-            rough_.SetEmpty(i);
-            continue;
-        }
+        if (!c.bodyEnabled_ || c.isTrigger) notPlain_.push_back(static_cast<int>(i));
         const GameObject& o = *objects[i];
-        const RoughBox box(c, o.transform, cache.Use(ParentOf(o)));
-        const glm::vec2 x = box.X();
-        const glm::vec2 z = box.Z();
-        rough_.minX[i] = x.x;
-        rough_.maxX[i] = x.y;
-        rough_.minZ[i] = z.x;
-        rough_.maxZ[i] = z.y;
+        V4 min;
+        V4 max;
+        BoxOf(poses.Use(ParentOf(o)), o.transform, c, min, max);
+        std::memcpy(boxes[i].min.data(), &min, sizeof(min));
+        std::memcpy(boxes[i].max.data(), &max, sizeof(max));
     }
-    MarkNear(rough_.minX.data(), rough_.maxX.data(), rough_.minZ.data(), rough_.maxZ.data(), count,
-             lastBoxes_, near_.data());
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    constexpr WorldBox kNothing{{inf, inf, inf, inf}, {-inf, -inf, -inf, -inf}};
 
-    // Triggers get exact bounds, sorted by min.z, ties in registration order (the order one
-    // body's entries are reported in). Insertion sort: the order rarely changes.
-    float longestTrigger = 0.0f;
+    // The triggers, sorted by min.z, ties in registration order (the order one body's entries
+    // are reported in). Insertion sort: the order rarely changes. Colliders off any body meet
+    // no trigger: their boxes are emptied.
     for (int i : notPlain_) {
-        Collider* c = colliders_[static_cast<size_t>(i)];
+        const auto at = static_cast<size_t>(i);
+        Collider* c = colliders[at];
         const bool body = c->bodyEnabled_;
-        if (!body && touching_[static_cast<size_t>(i)]) SetTouches(static_cast<size_t>(i), {});
-        // Solid colliders off any body only matter to rays, which compute their own bounds.
-        if (!c->isTrigger) continue;
-        Entry& e = triggers_.emplace_back();
-        e.collider = c;
-        e.body = body;
-        e.index = i;
-        Bounds(*c, cache, e.min, e.max);
-        longestTrigger = std::max(longestTrigger, e.max.z - e.min.z);
+        if (c->isTrigger) {
+            Entry& e = triggers_.emplace_back();
+            e.collider = c;
+            e.object = objects[at];
+            e.body = body;
+            e.index = i;
+            e.min = glm::vec3(boxes[at].min[0], boxes[at].min[1], boxes[at].min[2]);
+            e.max = glm::vec3(boxes[at].max[0], boxes[at].max[1], boxes[at].max[2]);
+        }
+        if (body) continue;
+        boxes[at] = kNothing;
+        if (touching_[at]) SetTouches(at, {});
     }
     for (size_t i = 1; i < triggers_.size(); ++i) {
         const Entry moving = triggers_[i];
@@ -428,62 +465,115 @@ void Physics::FindContacts() {
         }
         triggers_[j] = moving;
     }
-    sortedMinZ_.clear();
-    boxes_.clear();
-    for (const Entry& t : triggers_) {
-        sortedMinZ_.push_back(t.min.z);
-        boxes_.emplace_back(t.min.x, t.max.x, t.min.z, t.max.z);
-    }
-    if (boxes_ != lastBoxes_) {
-        lastBoxes_.swap(boxes_);
-        MarkNear(rough_.minX.data(), rough_.maxX.data(), rough_.minZ.data(), rough_.maxZ.data(),
-                 count, lastBoxes_, near_.data());
-    }
-    // A trigger body is always swept, with its exact box.
-    for (const Entry& t : triggers_) {
-        if (t.body) near_[static_cast<size_t>(t.index)] = 1;
-    }
-
-    // Pass 2, in registration order (the order entries are delivered in): bodies whose rough box
-    // may meet a trigger are boxed exactly and swept; the rest touch nothing. A trigger can only
-    // overlap a body if its min.z lies within [body.min.z - longestTrigger, body.max.z].
-    entering_.clear();
+    // The bodies that may meet a trigger (see SliceFrame), and those that did in the last step.
+    // The slices are cut anew only when the triggers moved (or came or went).
+    if (!SlicesFit()) CutSlices();
+    const SliceFrame frame{std::bit_cast<V4>(sliceLow_), std::bit_cast<V4>(slicesPerUnit_),
+                           kSlices + 2.0f};
+    Sweep* sweep = sweep_.data();
+    size_t swept = 0;
     for (size_t i = 0; i < count; ++i) {
-        if (!near_[i]) {
-            if (touching_[i]) SetTouches(i, {});
-            continue;
-        }
-        Collider* bc = colliders_[i];
-        glm::vec3 min;
-        glm::vec3 max;
-        if (bc->isTrigger) {
-            const auto self = std::find_if(triggers_.begin(), triggers_.end(),
-                                           [bc](const Entry& t) { return t.collider == bc; });
-            min = self->min;
-            max = self->max;
-        } else {
-            Bounds(*bc, cache, min, max);
-        }
-        const size_t first = static_cast<size_t>(
-            std::lower_bound(sortedMinZ_.begin(), sortedMinZ_.end(), min.z - longestTrigger) -
-            sortedMinZ_.begin());
-        found_.clear();
+        V4 min;
+        V4 max;
+        std::memcpy(&min, boxes[i].min.data(), sizeof(min));
+        std::memcpy(&max, boxes[i].max.data(), sizeof(max));
+        // Unsigned: the slices are never negative, and the indices need no widening.
+        const V4u at = reinterpret_cast<V4u>(frame.Of(min, max));
+        const uint32_t mask = startsX_[at[2]] & endsX_[at[0]] & startsZ_[at[3]] & endsZ_[at[1]];
+        sweep[swept] = Sweep{static_cast<int>(i), mask};
+        swept += (mask | touching_[i]) != 0;
+    }
+    sweep_.resize(swept);
+
+    // Pass 2, in registration order (the order entries are delivered in): the bodies that may
+    // meet a trigger are checked exactly against the triggers their slices name.
+    entering_.clear();
+    const bool fewTriggers = triggers_.size() <= 32;
+    // A body meets at most the triggers its mask names: up to 32 of them fit on the stack.
+    std::array<Collider*, 32> few;
+    if (!fewTriggers) found_.resize(triggers_.size());
+    Collider** found = fewTriggers ? few.data() : found_.data();
+    for (const Sweep& s : sweep_) {
+        const auto i = static_cast<size_t>(s.index);
+        Collider* bc = colliders[i];
+        const glm::vec3 min(boxes[i].min[0], boxes[i].min[1], boxes[i].min[2]);
+        const glm::vec3 max(boxes[i].max[0], boxes[i].max[1], boxes[i].max[2]);
         const TouchList& before = touches_[i];
         const size_t enteredBefore = entering_.size();
-        for (size_t k = first; k < triggers_.size(); ++k) {
-            if (sortedMinZ_[k] > max.z) break;
-            const Entry& trigger = triggers_[k];
-            if (!Overlap(min, max, trigger.min, trigger.max)) continue;
-            if (objects_[i] == &trigger.collider->gameObject()) continue;
+        size_t n = 0;
+        auto consider = [&](const Entry& trigger) {
+            if (!Overlap(min, max, trigger.min, trigger.max)) return;
+            if (objects[i] == trigger.object) return;
             // Two trigger bodies meet once, as (earlier, later) in registration order.
-            if (bc->isTrigger && trigger.body && static_cast<int>(i) > trigger.index) continue;
+            if (trigger.body && bc->isTrigger && s.index > trigger.index) return;
             Collider* tc = trigger.collider;
-            found_.push_back(tc);
+            found[n++] = tc;
             if (!before.Contains(tc)) entering_.emplace_back(bc, tc);
+        };
+        if (fewTriggers) {
+            for (uint32_t m = s.mask; m != 0; m &= m - 1) consider(triggers_[std::countr_zero(m)]);
+        } else {
+            for (size_t k = 0; k < triggers_.size(); ++k) {
+                if ((s.mask >> (k & 31)) & 1u) consider(triggers_[k]);
+            }
         }
         // The same triggers as in the last step: the list stands.
-        if (found_.size() == before.size() && entering_.size() == enteredBefore) continue;
-        SetTouches(i, found_);
+        if (n == before.size() && entering_.size() == enteredBefore) continue;
+        SetTouches(i, {found, n});
+    }
+}
+
+bool Physics::SlicesFit() const {
+    if (sliced_.size() != triggers_.size()) return false;
+    for (size_t k = 0; k < triggers_.size(); ++k) {
+        if (sliced_[k].min != triggers_[k].min || sliced_[k].max != triggers_[k].max) return false;
+    }
+    return true;
+}
+
+void Physics::CutSlices() {
+    sliced_ = triggers_;
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    glm::vec2 lo(inf);
+    glm::vec2 hi(-inf);
+    for (const Entry& t : triggers_) {
+        lo = glm::min(lo, glm::vec2(t.min.x, t.min.z));
+        hi = glm::max(hi, glm::vec2(t.max.x, t.max.z));
+    }
+    const size_t count = triggers_.size();
+    const glm::vec2 range = hi - lo;
+    const bool finite = std::isfinite(lo.x) && std::isfinite(lo.y) && std::isfinite(range.x) &&
+                        std::isfinite(range.y);
+    if (!finite) {
+        // No triggers, or boxes without a finite extent: every body is checked against all.
+        const uint32_t all = count >= 32 ? ~0u : (1u << count) - 1u;
+        for (SliceMasks* masks : {&startsX_, &endsX_, &startsZ_, &endsZ_}) masks->fill(all);
+        return;
+    }
+    glm::vec2 perUnit(1.0f);
+    for (int axis = 0; axis < 2; ++axis) {
+        if (range[axis] > 0.0f) perUnit[axis] = std::min(1e30f, kSlices / range[axis]);
+    }
+    sliceLow_ = {lo.x, lo.y, lo.x, lo.y};
+    slicesPerUnit_ = {perUnit.x, perUnit.y, perUnit.x, perUnit.y};
+    const SliceFrame frame{std::bit_cast<V4>(sliceLow_), std::bit_cast<V4>(slicesPerUnit_),
+                           kSlices + 2.0f};
+    for (SliceMasks* masks : {&startsX_, &endsX_, &startsZ_, &endsZ_}) masks->fill(0);
+    for (size_t k = 0; k < count; ++k) {
+        const uint32_t bit = 1u << (k & 31);
+        const V4i at = frame.Of(Load(triggers_[k].min), Load(triggers_[k].max));
+        startsX_[at[0]] |= bit;
+        startsZ_[at[1]] |= bit;
+        endsX_[at[2]] |= bit;
+        endsZ_[at[3]] |= bit;
+    }
+    for (int s = 1; s < kSlices + 3; ++s) {
+        startsX_[s] |= startsX_[s - 1];
+        startsZ_[s] |= startsZ_[s - 1];
+    }
+    for (int s = kSlices + 1; s >= 0; --s) {
+        endsX_[s] |= endsX_[s + 1];
+        endsZ_[s] |= endsZ_[s + 1];
     }
 }
 
@@ -553,7 +643,7 @@ bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const 
     hit = RaycastHit{};
     float best = maxDistance;
     for (Collider* c : colliders_) {
-        if (c->isTrigger || c->gameObject().layer == ignoreRaycastLayer) continue;
+        if (c == nullptr || c->isTrigger || c->gameObject().layer == ignoreRaycastLayer) continue;
         glm::vec3 min, max;
         c->WorldBounds(min, max);
         const float t = RayBox(ray, min, max, best);

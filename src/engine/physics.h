@@ -72,8 +72,10 @@ public:
 private:
     friend class Physics;
     friend class Body;
-    const Body* body_ = nullptr;
+    // Beside the public fields: the step reads these for every collider.
     bool bodyEnabled_ = false;  // kept current by the Body, so the step reads no other object
+    int slot_ = -1;             // position in the physics lists while registered
+    const Body* body_ = nullptr;
 };
 
 class BoxCollider : public Collider {};
@@ -108,52 +110,68 @@ public:
     // a box hits it at distance 0.
     Collider* Raycast(const Ray& ray, float maxDistance = 1e6f) const;
     bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = 1e6f) const;
-    size_t colliderCount() const { return colliders_.size(); }
+    size_t colliderCount() const { return live_; }
     // Body-trigger pairs overlapping since the last step.
     size_t contactCount() const;
     Collider* pressed() const { return pressed_; }
 
 private:
     using Pair = std::pair<Collider*, Collider*>;  // (body collider, trigger collider)
-    // Boxes surely holding each collider's world box in x and z, by bound, parallel to the
-    // collider list (a box that meets nothing for colliders that are not plain bodies).
-    struct RoughBoxes {
-        std::vector<float> minX, maxX, minZ, maxZ;
-        void Reserve(size_t n);
-        void Resize(size_t n);
-        void SetEmpty(size_t i);
+    // A collider's world box; the fourth lanes let the box go in two loads.
+    struct alignas(16) WorldBox {
+        std::array<float, 4> min;
+        std::array<float, 4> max;
     };
     struct Entry {
         Collider* collider = nullptr;
+        const GameObject* object = nullptr;
         glm::vec3 min{0.0f};
         glm::vec3 max{0.0f};
         bool body = false;
         int index = 0;  // position in colliders_ and touches_
     };
+    void Compact();
     void FindContacts();
+    void CutSlices();
+    bool SlicesFit() const;
     void SetTouches(size_t index, std::span<Collider* const> triggers);
     void DeliverEntries();
     void DeliverTap(Runtime& runtime);
     Collider* ColliderUnderPointer(Runtime& runtime, glm::vec2 screenPoint);
 
+    // In registration order; an unregistered collider leaves a null here until the next step
+    // closes the gap, so leaving costs no search and no shifting.
     std::vector<Collider*> colliders_;
     // Parallel to colliders_: the triggers each body collider overlapped in the last step. Kept
     // here, densely, so the step does not touch every collider's own memory twice.
     std::vector<TouchList> touches_;
     std::vector<const GameObject*> objects_;  // parallel to colliders_: their (fixed) objects
+    std::vector<uint8_t> touching_;           // parallel to colliders_: its touch list is not empty
+    size_t live_ = 0;
+    bool gaps_ = false;
     std::vector<Collider*> found_;
     std::vector<Pair>
         entering_;  // delivered this step; entries of an unregistered collider are nulled
-    std::vector<int> notPlain_;      // colliders that are triggers or off any body, this step
-    std::vector<uint8_t> touching_;  // parallel to colliders_: its touch list is not empty
-    std::vector<Entry> triggers_;    // sorted by min.z each step, for the sweep below
-    std::vector<float> sortedMinZ_;  // their min.z, densely, for the searches of the sweep
-    // The triggers' boxes as x and z ranges: this step's, and those of the step in which they
-    // last moved.
-    std::vector<glm::vec4> boxes_;
-    std::vector<glm::vec4> lastBoxes_;
-    RoughBoxes rough_;
-    std::vector<uint32_t> near_;  // parallel to colliders_: swept exactly in this step
+    std::vector<int> notPlain_;  // colliders that are triggers or off any body, this step
+    // This step's world boxes, parallel to colliders_; those of colliders off any body are
+    // emptied once the triggers have taken theirs.
+    std::vector<WorldBox> boxes_;
+    std::vector<Entry> triggers_;  // sorted by min.z, ties in registration order
+    // Bodies that may meet a trigger now or did in the last step, in registration order. Bit k
+    // of the mask stands for trigger k (and k + 32n, when there are more than 32).
+    struct Sweep {
+        int index = 0;
+        uint32_t mask = 0;
+    };
+    std::vector<Sweep> sweep_;
+    // The triggers by slices of their joint x and z ranges (see SliceFrame in the source): per
+    // axis, those starting at or before each slice and those ending at or after it. Cut anew
+    // only in steps in which the triggers moved.
+    static constexpr int kSlices = 128;
+    using SliceMasks = std::array<uint32_t, kSlices + 3>;
+    SliceMasks startsX_{}, endsX_{}, startsZ_{}, endsZ_{};
+    std::array<float, 4> sliceLow_{}, slicesPerUnit_{1.0f, 1.0f, 1.0f, 1.0f};  // x, z, x, z
+    std::vector<Entry> sliced_;  // the triggers they were cut for
     std::vector<RaycastResult> uiHits_;
     Collider* pressed_ = nullptr;
 };

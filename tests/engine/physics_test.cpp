@@ -158,6 +158,61 @@ TEST_F(PhysicsTest, ACallbackThatDisablesTheBodyStopsItsLaterContacts) {
     EXPECT_EQ(Log(item).entered, (Names{"first", "second"}));
 }
 
+TEST_F(PhysicsTest, CollidersLeavingAndComingBackInACallbackKeepTheirOrder) {
+    GameObject& station = Box("station", {0, 0, 0}, /*trigger=*/true);
+    std::vector<GameObject*> items;
+    for (const char* name : {"a", "b", "c", "d"})
+        items.push_back(&Box(name, {0, 0, 0}, /*trigger=*/false, /*body=*/true));
+    // Meeting a, the station sends b and c away and brings c straight back.
+    Log(station).onEnter = [&](Collider& other) {
+        if (other.gameObject().name != "a") return;
+        items[1]->SetActive(false);
+        items[2]->SetActive(false);
+        items[2]->SetActive(true);
+    };
+    Step();
+    EXPECT_EQ(Log(station).entered, (Names{"a", "d"}));
+
+    Log(station).onEnter = nullptr;
+    items[1]->SetActive(true);
+    Step();
+    EXPECT_EQ(Log(station).entered, (Names{"a", "d", "c", "b"}));
+    EXPECT_EQ(rt.physics().colliderCount(), 5u);
+    EXPECT_EQ(rt.physics().contactCount(), 4u);
+
+    // All leave and come back: the entries follow the order the colliders came in. Then d
+    // goes for good, which touches no one else.
+    auto leaveAndReturn = [&] {
+        for (GameObject* item : items) item->transform.localPosition.x = 5;
+        Step();
+        for (GameObject* item : items) item->transform.localPosition.x = 0;
+        Step();
+    };
+    leaveAndReturn();
+    EXPECT_EQ(Log(station).entered, (Names{"a", "d", "c", "b", "a", "d", "c", "b"}));
+    items[3]->SetActive(false);
+    leaveAndReturn();
+    EXPECT_EQ(Log(station).entered, (Names{"a", "d", "c", "b", "a", "d", "c", "b", "a", "c", "b"}));
+    EXPECT_EQ(rt.physics().colliderCount(), 4u);
+}
+
+TEST_F(PhysicsTest, TriggersThatAppearOrJumpAreMetInTheSameStep) {
+    GameObject& far = Box("far", {0, 0, 0}, /*trigger=*/true);
+    Box("item", {10, 0, 0}, /*trigger=*/false, /*body=*/true);
+    GameObject& plate = Box("plate", {10, 0, 0.5f}, /*trigger=*/false);
+    Step();
+    EXPECT_TRUE(Log(plate).entered.empty());
+
+    plate.GetComponent<BoxCollider>()->isTrigger = true;
+    Step();
+    EXPECT_EQ(Log(plate).entered, Names{"item"});
+
+    far.transform.localPosition = {10, 0, -0.5f};
+    Step();
+    EXPECT_EQ(Log(far).entered, Names{"item"});
+    EXPECT_EQ(rt.physics().contactCount(), 2u);
+}
+
 TEST_F(PhysicsTest, ObjectsDestroyedInACallbackStillLeaveCleanly) {
     GameObject& station = Box("station", {0, 0, 0}, /*trigger=*/true);
     Box("item", {0, 0, 0}, /*trigger=*/false, /*body=*/true);
@@ -261,6 +316,7 @@ struct SweepCase {
     glm::vec3 holderScale;
     float itemYaw;     // degrees about y
     bool volumesMove;  // the volumes slide onto resting items instead
+    int volumes = 2;   // more than two: a row of them, each overlapping the next
 };
 void PrintTo(const SweepCase& c, std::ostream* os) {
     *os << c.name;
@@ -285,7 +341,12 @@ TEST_P(ContactSweepTest, EntriesMatchABruteForceCheck) {
     }
     // Thin volumes across the lanes, placed in the holder's space at two depths.
     std::vector<GameObject*> volumes;
-    for (float z : {-3.1f, -5.3f}) {
+    std::vector<float> depths{-3.1f, -5.3f};
+    if (c.volumes > 2) {
+        depths.clear();
+        for (int k = 0; k < c.volumes; ++k) depths.push_back(-1.0f - 0.15f * static_cast<float>(k));
+    }
+    for (float z : depths) {
         GameObject& v = Box("volume", {-1, 0, z}, /*trigger=*/true, /*body=*/false, &holder);
         v.GetComponent<BoxCollider>()->size = {4.0f, 0.6f, 0.2f};
         volumes.push_back(&v);
@@ -329,7 +390,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SweepCase{"SlantedHolder", {0, 0, 0}, 30, {1, 1, 1}, 0, false},
                       SweepCase{"TurnedItems", {0, 0, 0}, 0, {1, 1, 1}, 45, false},
                       SweepCase{"MirroredHolder", {1, 0, 1}, 0, {-1, 1, 1}, 0, false},
-                      SweepCase{"VolumesMove", {0, 0, 0}, 90, {1, 1, 1}, 0, true}),
+                      SweepCase{"VolumesMove", {0, 0, 0}, 90, {1, 1, 1}, 0, true},
+                      SweepCase{"ManyVolumes", {2, 0, 5}, 30, {1, 1, 1}, 0, false, 40}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PhysicsTest, RaycastFindsTheNearestSolidCollider) {
