@@ -106,6 +106,20 @@ void Animator::SetFloat(std::string_view name, float value) {
     WakeUpdates();
 }
 
+int Animator::ParameterIndex(std::string_view name) {
+    // Parameters are only ever added, so an index stays good.
+    return static_cast<int>(&Find(name) - params_.data());
+}
+
+void Animator::SetFloat(int parameterIndex, float value) {
+    if (parameterIndex < 0 || static_cast<size_t>(parameterIndex) >= params_.size()) return;
+    Param& p = params_[static_cast<size_t>(parameterIndex)];
+    if (p.value == value) return;
+    p.value = value;
+    posePending_ = true;
+    WakeUpdates();
+}
+
 float Animator::GetFloat(std::string_view name) const {
     const Param* p = FindConst(name);
     return p ? p->value : 0.0f;

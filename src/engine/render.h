@@ -94,6 +94,9 @@ public:
     void SetTrigger(std::string_view name);
     void ResetTrigger(std::string_view name);
     void SetFloat(std::string_view name, float value);
+    // A parameter's lasting index (made if missing), for callers that set it every frame.
+    int ParameterIndex(std::string_view name);
+    void SetFloat(int parameterIndex, float value);
     float GetFloat(std::string_view name) const;
     bool speedIsSet = false;
     float speed = 1.0f;

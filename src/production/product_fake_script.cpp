@@ -24,6 +24,7 @@ void ProductFakeScript::StartGlide() {
         return;
     }
     move = true;
+    gliding_ = false;
     WakeUpdates();
 }
 
@@ -34,14 +35,21 @@ void ProductFakeScript::Update() {
         return;
     }
     const float k = std::clamp(runtime().time().deltaTime * 5.0f, 0.0f, 1.0f);
-    const glm::vec3 p = transform().position();
-    const glm::vec3 next = p + (realPos - p) * k;
-    if (glm::distance(next, realPos) < kSnapDistance) {
-        transform().SetPosition(realPos);
+    Transform& t = transform();
+    if (!gliding_) {
+        const Transform* parent = t.parent();
+        localTarget_ = parent != nullptr ? parent->InverseTransformPoint(realPos) : realPos;
+        toWorld_ = parent != nullptr ? glm::mat3(parent->localToWorldMatrix()) : glm::mat3(1.0f);
+        gliding_ = true;
+    }
+    const glm::vec3 next = t.localPosition + (localTarget_ - t.localPosition) * k;
+    if (glm::length(toWorld_ * (next - localTarget_)) < kSnapDistance) {
+        t.SetPosition(realPos);
         move = false;
+        gliding_ = false;
         SleepUpdates();
     } else {
-        transform().SetPosition(next);
+        t.localPosition = next;
     }
 }
 

@@ -2,6 +2,7 @@
 // lane to its resting place realPos.
 #pragma once
 
+#include <glm/mat3x3.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/component.h"
@@ -14,6 +15,10 @@ public:
 
 private:
     bool move = false;
+    // The glide runs in the parent's space, worked out once per glide: the stack holds still.
+    bool gliding_ = false;
+    glm::vec3 localTarget_{0.0f};
+    glm::mat3 toWorld_{1.0f};  // the parent's world axes, for the snap distance
 
 public:
     bool set = false;

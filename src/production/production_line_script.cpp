@@ -119,7 +119,7 @@ void ProductionLineScript::Update() {
             // Levels past the last clock have no head motion to follow.
             if (station->level < 1 || station->level > kClockCount) continue;
             const float t = machineTime[static_cast<size_t>(station->level - 1)];
-            station->animator->SetFloat("time", std::clamp(t, 0.01f, 0.99f));
+            station->SetHeadTime(std::clamp(t, 0.01f, 0.99f));
         }
     }
 

@@ -47,6 +47,15 @@ void ProductionStationScript::OnDestroy() {
     if (ProductionLineScript* line = Line()) std::erase(line->stationList, this);
 }
 
+void ProductionStationScript::SetHeadTime(float phase) {
+    if (animator == nullptr) return;
+    if (animator != timeOf_) {
+        timeOf_ = animator;
+        timeParam_ = animator->ParameterIndex("time");
+    }
+    animator->SetFloat(timeParam_, phase);
+}
+
 AudioSource* ProductionStationScript::Sound() {
     return sound_.Get(&gameObject());
 }

@@ -128,6 +128,8 @@ public:
     void SpeedButtonClick();
     void SubButtonClick(int line);
     int GetSpeedPrice() const;
+    // The head motion's clock phase ("time" on the animator), set by the driving line each frame.
+    void SetHeadTime(float phase);
 
     // Short money text of every price label, pop-up and income display (core/money_text.cpp).
     static std::string MoneyShortener(float value);
@@ -152,6 +154,8 @@ private:
     production::ChildLink secondFace_;
     production::ComponentLink<Button> secondBt_;
     production::ComponentLink<AudioSource> sound_;
+    const Animator* timeOf_ = nullptr;  // the animator timeParam_ belongs to
+    int timeParam_ = -1;
 };
 
 }  // namespace fw
