@@ -491,6 +491,7 @@ void Runtime::PerformSceneLoad(int buildIndex) {
     }
     FlushDestroyed();
     activeScene_ = buildIndex;
+    ++sceneLoads_;
     BeginBuild();
     buildList_[buildIndex](*this);
     EndBuild();

@@ -73,6 +73,9 @@ public:
     // Takes effect at the end of the current frame (or at once when no frame is running).
     void LoadScene(int buildIndex);
     int activeSceneIndex() const { return activeScene_; }
+    // Counts the scene loads so far: tells a new scene from one at the same index (or whose
+    // objects landed at the same addresses).
+    uint64_t sceneLoadCount() const { return sceneLoads_; }
     bool isSceneLoadPending() const { return pendingScene_ >= 0; }
 
     // --- frames ---
@@ -151,6 +154,7 @@ private:
 
     std::vector<SceneBuilder> buildList_;
     int activeScene_ = -1;
+    uint64_t sceneLoads_ = 0;
     int commitEvery_ = 1;
     int framesSinceCommit_ = 0;
     int pendingScene_ = -1;

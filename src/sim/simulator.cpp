@@ -51,15 +51,16 @@ void DrawProgress(double done, double total) {
 }
 
 // Paid items, counted by the earnings pop-up each one shows at the end of its lane; the counts
-// of a scene that is left are banked.
+// of a scene that is left are banked. Scenes are told apart by the runtime's load count: a new
+// scene's controller may sit at the old one's address.
 class PayoutCounter {
 public:
-    void Sample() {
+    void Sample(const Runtime& runtime) {
         GameScript* gs = GameScript::Instance;
-        if (gs != scene_) {
+        if (runtime.sceneLoadCount() != scene_) {
             banked_ += current_;
             current_ = 0;
-            scene_ = gs;
+            scene_ = runtime.sceneLoadCount();
         }
         if (gs == nullptr) return;
         long long n = 0;
@@ -74,7 +75,7 @@ public:
     long long total() const { return banked_ + current_; }
 
 private:
-    const GameScript* scene_ = nullptr;
+    uint64_t scene_ = 0;
     long long banked_ = 0;
     long long current_ = 0;
 };
@@ -118,7 +119,7 @@ SimReport RunSimulation(const SimOptions& options) {
             if (gameTime >= nextTick) {
                 // Once per game second: count payouts and let the player shop.
                 nextTick += 1.0;
-                payouts.Sample();
+                payouts.Sample(game.runtime());
                 Purchase bought;
                 GameManager* wallet = GameManager::Instance;
                 // To the millisecond: the float frame times leave a trail of digits.
@@ -154,7 +155,7 @@ SimReport RunSimulation(const SimOptions& options) {
             }
             if (options.progress && f % progressEvery == 0) DrawProgress(f, frames);
         }
-        payouts.Sample();
+        payouts.Sample(game.runtime());
         report.itemsPaid = payouts.total();
         report.levels = PurchaseLevels();
         if (options.progress) {
