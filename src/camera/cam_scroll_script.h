@@ -24,7 +24,7 @@ namespace fw {
 class Camera;
 class Transform;
 
-class CamScrollScript : public Component {
+class CamScrollScript final : public Component {
 public:
     // Fraction of the forward range that the office stretch adds beyond the far edge.
     static constexpr float kOfficeStretch = 0.25f;

@@ -81,7 +81,7 @@ private:
 class BoxCollider : public Collider {};
 
 // Marks a moving object: its colliders (and those of its children) enter triggers.
-class Body : public Component {
+class Body final : public Component {
 public:
     void OnEnable() override;
     void OnDisable() override;

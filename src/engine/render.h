@@ -26,7 +26,7 @@ struct Material {
     Color color{1.0f};
 };
 
-class MeshRenderer : public Component {
+class MeshRenderer final : public Component {
 public:
     PrimitiveMesh mesh = PrimitiveMesh::Cube;
     std::shared_ptr<Material> sharedMaterial;
@@ -40,7 +40,7 @@ struct Ray {
 // Looks along its object's +Z with +Y up and +X to the screen's right. The view matrix flips Z
 // so that glm's right-handed perspective applies; front ends must draw with it, and it mirrors
 // triangle winding on screen.
-class Camera : public Component {
+class Camera final : public Component {
 public:
     float fieldOfView = 60.0f;  // vertical, degrees
     float nearClipPlane = 0.3f;
@@ -83,7 +83,7 @@ struct AnimationClip {
     std::vector<AnimationTrack> tracks;
 };
 
-class Animator : public Component {
+class Animator final : public Component {
 public:
     // The clips' tracks are bound to their targets when the animator steps; the binding is
     // renewed when the list is resized or reallocated, the object's children change, or the
@@ -165,7 +165,7 @@ private:
 };
 
 // Plays for `duration` seconds after Play; a duration of 0 or less plays until Stop.
-class ParticleSystem : public Component {
+class ParticleSystem final : public Component {
 public:
     void Play();
     void Stop();
@@ -198,7 +198,7 @@ public:
     void Play(const AudioSource& source);
 };
 
-class AudioSource : public Component {
+class AudioSource final : public Component {
 public:
     std::string clip;
     float volume = 1.0f;

@@ -42,7 +42,7 @@ struct Rect {
 
 // Placement of an interface element inside its parent rectangle (reference pixels). An object
 // inside a canvas without one fills its parent's rectangle.
-class RectTransform : public Component {
+class RectTransform final : public Component {
 public:
     glm::vec2 anchorMin{0.5f};
     glm::vec2 anchorMax{0.5f};
@@ -54,7 +54,7 @@ public:
     Rect Resolve(const Rect& parent) const;
 };
 
-class Canvas : public Component {
+class Canvas final : public Component {
 public:
     enum class RenderMode { ScreenSpace, WorldSpace };
     RenderMode renderMode = RenderMode::ScreenSpace;
@@ -81,14 +81,14 @@ public:
     bool raycastTarget = true;
 };
 
-class Text : public Graphic {
+class Text final : public Graphic {
 public:
     std::string text;
     int fontSize = 40;
     enum class Align { Left, Center, Right } alignment = Align::Center;
 };
 
-class Image : public Graphic {
+class Image final : public Graphic {
 public:
     std::string sprite;
     float fillAmount = 1.0f;
@@ -96,7 +96,7 @@ public:
 
 // Clicked by a press and a release over it (the topmost element hit, or one of its children);
 // a press that starts over it is forgotten when it is disabled.
-class Button : public Component {
+class Button final : public Component {
 public:
     bool interactable = true;
     std::function<void()> onClick;
@@ -113,7 +113,7 @@ private:
 };
 
 // Both value setters clamp into range and notify only when the value changes.
-class Slider : public Component {
+class Slider final : public Component {
 public:
     float minValue = 0.0f;
     float maxValue = 1.0f;

@@ -9,7 +9,7 @@
 
 namespace fw {
 
-class ProductFakeScript : public Component {
+class ProductFakeScript final : public Component {
 public:
     glm::vec3 realPos{0.0f};
 

@@ -28,7 +28,7 @@ namespace fw {
 
 class ProductionStationScript;
 
-class ProductScript : public Component {
+class ProductScript final : public Component {
     struct FillBody {
         Transform* body = nullptr;
         float height = 0.0f;  // its local scale y, as last set (only this script sizes it)

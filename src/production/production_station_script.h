@@ -38,7 +38,7 @@ class Button;
 class ProductionLineScript;
 class SubMachineHeadScript;
 
-class ProductionStationScript : public Component {
+class ProductionStationScript final : public Component {
 public:
     enum class StationType { BottleState = 0, Fill = 1, None = 2 };
 

@@ -24,7 +24,7 @@ class ProductScript;
 class Text;
 struct Material;
 
-class SubMachineHeadScript : public Component {
+class SubMachineHeadScript final : public Component {
 public:
     std::vector<Transform*> itemList;
     ProductScript* product = nullptr;

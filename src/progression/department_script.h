@@ -30,7 +30,7 @@ namespace fw {
 
 class GameObject;
 
-class DepartmentScript : public Component {
+class DepartmentScript final : public Component {
 public:
     std::string departmentName;
     int unlockPrice = 0;

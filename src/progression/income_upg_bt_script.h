@@ -21,7 +21,7 @@ class Button;
 class Image;
 class Text;
 
-class IncomeUpgBtScript : public Component {
+class IncomeUpgBtScript final : public Component {
 public:
     int idx = 0;
     Image* icon = nullptr;
