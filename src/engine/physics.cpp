@@ -186,6 +186,14 @@ public:
         root_.Compute(nullptr);
     }
     const ParentPose& Use(const Transform* p) {
+        // Colliders come lane by lane: mostly the parent of the one before.
+        if (p == lastKey_) return *last_;
+        lastKey_ = p;
+        return *(last_ = &Find(p));
+    }
+
+private:
+    const ParentPose& Find(const Transform* p) {
         if (p == nullptr) return root_;
         auto at = static_cast<size_t>((reinterpret_cast<uintptr_t>(p) >> 4) * 0x9E3779B97F4A7C15u >>
                                       (64 - kBits));
@@ -206,7 +214,6 @@ public:
         return poses_[at];
     }
 
-private:
     static constexpr int kBits = 6;
     static constexpr size_t kSlots = size_t{1} << kBits;
     std::array<const Transform*, kSlots> keys_;
@@ -214,6 +221,8 @@ private:
     ParentPose root_;
     ParentPose spare_;
     size_t used_ = 0;
+    const Transform* lastKey_ = nullptr;
+    const ParentPose* last_ = &root_;
 };
 
 // The triggers' joint x and z ranges are cut into slices (plus one below and one above each).
