@@ -136,7 +136,8 @@ bool Animator::IsTriggerSet(std::string_view name) const {
 }
 
 namespace {
-glm::vec3 SampleKeys(const glm::vec4* keys, size_t count, float t) {
+// Inline: the frame step samples a couple of hundred tracks.
+[[gnu::always_inline]] inline glm::vec3 SampleKeys(const glm::vec4* keys, size_t count, float t) {
     if (t <= keys[0].x) return glm::vec3(keys[0].y, keys[0].z, keys[0].w);
     for (size_t i = 1; i < count; ++i) {
         const glm::vec4& b = keys[i];
@@ -150,7 +151,8 @@ glm::vec3 SampleKeys(const glm::vec4* keys, size_t count, float t) {
     return glm::vec3(last.y, last.z, last.w);
 }
 
-void Apply(GameObject& target, AnimationTrack::Property property, const glm::vec3& value) {
+[[gnu::always_inline]] inline void Apply(GameObject& target, AnimationTrack::Property property,
+                                         const glm::vec3& value) {
     switch (property) {
         case AnimationTrack::Property::Position:
             target.transform.localPosition = value;
