@@ -161,7 +161,8 @@ namespace {
             target.transform.localScale = value;
             break;
         case AnimationTrack::Property::Active:
-            target.SetActive(value.x > 0.5f);
+            // Mostly already so: the call is saved.
+            if (target.activeSelf() != (value.x > 0.5f)) target.SetActive(value.x > 0.5f);
             break;
     }
 }
@@ -204,6 +205,7 @@ void Animator::Bind() {
     if (playingClip_ >= 0 && playingClip_ < static_cast<int>(clips.size()))
         playingDuration_ = clips[static_cast<size_t>(playingClip_)].duration;
     fastPath_ = false;
+    followers_ = false;
     if (clips.size() > kBoundClips) return;
     size_t used = 0;
     for (size_t i = 0; i < clips.size(); ++i) {
@@ -212,6 +214,7 @@ void Animator::Bind() {
         bc.first = static_cast<uint8_t>(used);
         bc.duration = clip.duration;
         bc.follows = !clip.parameter.empty();
+        followers_ = followers_ || bc.follows;
         const Param* p = bc.follows ? FindConst(clip.parameter) : nullptr;
         bc.param = p != nullptr ? static_cast<int>(p - params_.data()) : -1;
         for (const AnimationTrack& track : clip.tracks) {
@@ -290,7 +293,7 @@ void Animator::Update() {
     if (started) SampleClip(static_cast<size_t>(playingClip_), 0.0f);
     // Parameter clips pose only when a parameter moved (or a trigger clip may have overwritten
     // the pose); an animator with nothing playing then sleeps until it is told something.
-    if (posePending_ || started) PoseParameterClips();
+    if ((posePending_ || started) && (!fastPath_ || followers_)) PoseParameterClips();
     posePending_ = playingClip_ >= 0;
     // A trigger still set here has no clip, so only a later call can give this step work.
     if (playingClip_ < 0) SleepUpdates();

@@ -152,6 +152,7 @@ private:
     // The binding and what it was made from; fastPath_ false: the clips take the general path.
     bool bound_ = false;
     bool fastPath_ = false;
+    bool followers_ = false;  // some bound clip follows a parameter
     uint32_t boundChildren_ = 0;
     uint32_t boundAnyChildren_ = 0;  // the children of any object, when last checked
     const AnimationClip* boundData_ = nullptr;
