@@ -74,8 +74,12 @@ bool ProductScript::SlotInUse(int s) const {
 void ProductScript::Activate() {
     // A stroke in the placing frame may reach the item before its own start-up.
     if (!setUp_) SetUpArrays();
-    if (ProductionLineScript* l = production::LineAt(productLineIdx))
+    if (ProductionLineScript* l = production::LineAt(productLineIdx)) {
         l->activeProducts.push_back(this);
+        l->itemTransforms_.push_back(&transform());
+        onLane_ = true;
+        JoinFillingList();
+    }
 }
 
 void ProductScript::PlaceItem(int pos) {
@@ -170,6 +174,7 @@ void ProductScript::CloseItem(int level, const std::vector<int>& idxList) {
 void ProductScript::MarkMoving() {
     if (fillBodies_.size() > kMarkedBodies) {
         filling_ = true;  // too many to mark: every frame looks at all of them until they settle
+        JoinFillingList();
         return;
     }
     const size_t targets = fillTargetCount_;
@@ -184,6 +189,12 @@ void ProductScript::MarkMoving() {
     }
     moving_ = moving;
     filling_ = moving != 0;
+    JoinFillingList();
+}
+
+void ProductScript::JoinFillingList() {
+    if (!filling_ || inFillList_ || !onLane_) return;
+    if (ProductionLineScript* l = production::LineAt(productLineIdx)) l->NoteFilling(this);
 }
 
 bool ProductScript::StepBody(FillBody& f, float k) {

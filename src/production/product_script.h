@@ -41,6 +41,9 @@ class ProductScript final : public Component {
     // Bodies of flagged slots off their target, when there are at most kMarkedBodies bodies;
     // the others stand still, so a frame touches only these.
     uint64_t moving_ = 0;
+    bool onLane_ = false;      // in its line's activeProducts, since Activate
+    bool inFillList_ = false;  // in its line's list of filling items
+    friend class ProductionLineScript;
 
 public:
     enum class BottleState { Empty = 0, Lid = 1 };
@@ -108,6 +111,8 @@ private:
     void SetFillHeight(const Transform& body, float height);
     // Notes which bodies still have to move, after their targets or slot flags changed.
     void MarkMoving();
+    // Joins the line's list of filling items when filling on a lane.
+    void JoinFillingList();
 
     // One step of a body toward its target; true once it stands there.
     static bool StepBody(FillBody& f, float k);

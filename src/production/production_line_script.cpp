@@ -48,6 +48,8 @@ void ProductionLineScript::Awake() {
         lineCount = prefs->GetInt(keys::Pl(lineIdx), keys::kPlDefault);
     // Lists are reserved so that steady production never grows them.
     activeProducts.reserve(kPoolReserve);
+    itemTransforms_.reserve(kPoolReserve);
+    fillingItems_.reserve(kPoolReserve);
 }
 
 void ProductionLineScript::OnEnable() {
@@ -183,23 +185,44 @@ void ProductionLineScript::DriveClock(int k) {
 void ProductionLineScript::MoveItems(ProductionLineScript& line, float step, float limit,
                                      float realDelta) {
     const float travel = step * (line.lineSpeed + 0.25f * static_cast<float>(line.lineLevel));
+    // Fills first: they do not depend on where the items stand, and an item that retires below
+    // has had its step, as before.
+    auto& filling = line.fillingItems_;
+    size_t kept = 0;
+    for (size_t i = 0; i < filling.size(); ++i) {
+        if (i + 2 * kMoveAhead < filling.size()) __builtin_prefetch(filling[i + 2 * kMoveAhead]);
+        if (i + kMoveAhead < filling.size()) filling[i + kMoveAhead]->PrefetchFill();
+        ProductScript* item = filling[i];
+        if (item->onLane_ && item->filling_) item->AnimateFill(realDelta);
+        if (item->onLane_ && item->filling_) {
+            filling[kept++] = item;
+        } else {
+            item->inFillList_ = false;
+        }
+    }
+    filling.resize(kept);
+
     auto& items = line.activeProducts;
-    // Backwards: retiring an item removes it from the list.
+    auto& transforms = line.itemTransforms_;
+    // Items put on the list by hand (tests) have no transform entry yet.
+    if (transforms.size() != items.size()) {
+        transforms.clear();
+        for (ProductScript* item : items) transforms.push_back(&item->transform());
+    }
+    // Backwards: retiring an item removes it from the lists.
     for (size_t i = items.size(); i-- > 0;) {
         if (i >= items.size()) continue;
         // Items lie apart on the heap; the ones a few steps on are fetched meanwhile.
-        if (i >= 2 * kMoveAhead) __builtin_prefetch(items[i - 2 * kMoveAhead]);
-        if (i >= kMoveAhead) {
-            const ProductScript* ahead = items[i - kMoveAhead];
-            __builtin_prefetch(&ahead->gameObject().transform);
-            ahead->PrefetchFill();
-        }
-        ProductScript* item = items[i];
-        Transform& t = item->gameObject().transform;
+        if (i >= kMoveAhead) __builtin_prefetch(transforms[i - kMoveAhead]);
+        Transform& t = *transforms[i];
         t.localPosition.z -= travel;
-        if (item->isFilling()) item->AnimateFill(realDelta);
-        if (t.localPosition.z < limit) item->Hide();
+        if (t.localPosition.z < limit) items[i]->Hide();
     }
+}
+
+void ProductionLineScript::NoteFilling(ProductScript* item) {
+    item->inFillList_ = true;
+    fillingItems_.push_back(item);
 }
 
 void ProductionLineScript::SetStrokePass(bool on) {
@@ -253,7 +276,13 @@ GameObject* ProductionLineScript::GetNewProduct() {
 void ProductionLineScript::ProductCompleted(ProductScript* ps) {
     if (ps == nullptr) return;
     auto it = std::find(activeProducts.begin(), activeProducts.end(), ps);
-    if (it != activeProducts.end()) activeProducts.erase(it);
+    if (it != activeProducts.end()) {
+        const auto at = it - activeProducts.begin();
+        if (static_cast<size_t>(at) < itemTransforms_.size())
+            itemTransforms_.erase(itemTransforms_.begin() + at);
+        activeProducts.erase(it);
+        ps->onLane_ = false;
+    }
     GameObject& object = ps->gameObject();
     // An item retired twice must not sit in the pool twice, or two lanes would share it.
     if (std::find(productPoolList.begin(), productPoolList.end(), &object) == productPoolList.end())

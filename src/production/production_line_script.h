@@ -96,6 +96,8 @@ public:
     void PlaceProduct();
     GameObject* GetNewProduct();
     void ProductCompleted(ProductScript* ps);
+    // An item on this line's lanes started filling: the move pass steps its fill from now on.
+    void NoteFilling(ProductScript* item);
     void NewLine(bool buy);
     void SpeedButtonClick();
     void UpdateButton();
@@ -121,6 +123,12 @@ public:
     GameObject* lastPlaced() const { return lastGenerated; }
 
 private:
+    friend class ProductScript;
+    // Parallel to activeProducts: the move pass reaches each item's transform without its script.
+    std::vector<Transform*> itemTransforms_;
+    // Items that may still be filling; those that settled or left the lanes drop out.
+    std::vector<ProductScript*> fillingItems_;
+
     void DriveClock(int k);
     static void SetStrokePass(bool on);
     void MoveItems(ProductionLineScript& line, float step, float limit, float realDelta);
