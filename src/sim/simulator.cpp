@@ -19,6 +19,7 @@
 #include "progression/new_factory_bt_script.h"
 #include "sim/autoplayer.h"
 #include "sim/game_session.h"
+#include "sim/payout_counter.h"
 
 namespace fw::sim {
 namespace {
@@ -50,35 +51,20 @@ void DrawProgress(double done, double total) {
     std::fflush(stderr);
 }
 
-// Paid items, counted by the earnings pop-up each one shows at the end of its lane; the counts
-// of a scene that is left are banked. Scenes are told apart by the runtime's load count: a new
-// scene's controller may sit at the old one's address.
-class PayoutCounter {
-public:
-    void Sample(const Runtime& runtime) {
-        GameScript* gs = GameScript::Instance;
-        if (runtime.sceneLoadCount() != scene_) {
-            banked_ += current_;
-            current_ = 0;
-            scene_ = runtime.sceneLoadCount();
+// Items paid in the scene on screen, counted by the earnings pop-up each one shows at the end of
+// its lane.
+long long PaidInScene() {
+    GameScript* gs = GameScript::Instance;
+    if (gs == nullptr) return 0;
+    long long n = 0;
+    for (const ProductionLineScript* line : gs->productionLines) {
+        if (line == nullptr) continue;
+        for (const Animator* popup : line->moneyEarningAnimators) {
+            if (popup != nullptr) n += popup->TriggerCount("show2");
         }
-        if (gs == nullptr) return;
-        long long n = 0;
-        for (const ProductionLineScript* line : gs->productionLines) {
-            if (line == nullptr) continue;
-            for (const Animator* popup : line->moneyEarningAnimators) {
-                if (popup != nullptr) n += popup->TriggerCount("show2");
-            }
-        }
-        current_ = n;
     }
-    long long total() const { return banked_ + current_; }
-
-private:
-    uint64_t scene_ = 0;
-    long long banked_ = 0;
-    long long current_ = 0;
-};
+    return n;
+}
 
 }  // namespace
 
@@ -119,7 +105,7 @@ SimReport RunSimulation(const SimOptions& options) {
             if (gameTime >= nextTick) {
                 // Once per game second: count payouts and let the player shop.
                 nextTick += 1.0;
-                payouts.Sample(game.runtime());
+                payouts.Sample(game.runtime().sceneLoadCount(), PaidInScene());
                 Purchase bought;
                 GameManager* wallet = GameManager::Instance;
                 // To the millisecond: the float frame times leave a trail of digits.
@@ -155,7 +141,7 @@ SimReport RunSimulation(const SimOptions& options) {
             }
             if (options.progress && f % progressEvery == 0) DrawProgress(f, frames);
         }
-        payouts.Sample(game.runtime());
+        payouts.Sample(game.runtime().sceneLoadCount(), PaidInScene());
         report.itemsPaid = payouts.total();
         report.levels = PurchaseLevels();
         if (options.progress) {
