@@ -1,41 +1,25 @@
 // Departments and in-game upgrades are saved by type and category alone: with the shipped
 // layouts, what the player buys in the second factory must not turn up in the first.
-#include <memory>
-
 #include <gtest/gtest.h>
 
 #include "content/scenes.h"
 #include "core/game_manager.h"
 #include "core/game_script.h"
-#include "core/number_format.h"
-#include "core/scene_helper_script.h"
-#include "engine/runtime.h"
-#include "platform/service_host.h"
 #include "progression/department_script.h"
 #include "progression/in_game_upgrade_system.h"
+#include "runtime_world.h"
 #include "ui/ui_manager.h"
 
 namespace fw::sim {
 namespace {
 
-constexpr float kStep = 1.0f / 60.0f;
-
-class FactoryProgressKeysTest : public ::testing::Test {
+class FactoryProgressKeysTest : public ::testing::Test, protected test::RuntimeWorld {
 protected:
-    FactoryProgressKeysTest() : host_(platform::MakeMemoryServiceHost(7)) {
-        SceneHelperScript::ResetForNewRun();
-        SetDecimalSeparator(".");
-        rt_ = std::make_unique<Runtime>(host_->services());
-        rt_->SetBuildList(content::BuildList());
-    }
-    ~FactoryProgressKeysTest() override {
-        rt_.reset();
-        SceneHelperScript::ResetForNewRun();
-    }
+    FactoryProgressKeysTest() : RuntimeWorld(7) { rt().SetBuildList(content::BuildList()); }
 
     void Open(int buildIndex) {
-        rt_->LoadScene(buildIndex);
-        for (int i = 0; i < 12; ++i) rt_->Step(kStep);
+        rt().LoadScene(buildIndex);
+        Step(12);
         ASSERT_EQ(GameScript::Instance->sceneIdx, buildIndex - 1);
     }
     // The scene's department of the lowest type: the first one a player meets.
@@ -72,9 +56,6 @@ protected:
         }
         return p;
     }
-
-    std::unique_ptr<platform::MemoryServiceHost> host_;
-    std::unique_ptr<Runtime> rt_;
 };
 
 TEST_F(FactoryProgressKeysTest, PurchasesInTheSecondFactoryStayOutOfTheFirst) {
