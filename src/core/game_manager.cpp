@@ -58,6 +58,18 @@ void GameManager::addCoin(float amount, Transform* /*target*/) {
     updateCoinUI();
 }
 
+float GameManager::Coins() {
+    const GameManager* wallet = Instance;
+    return wallet != nullptr ? wallet->coinCount : 0.0f;
+}
+
+bool GameManager::TryPay(int price) {
+    GameManager* wallet = Instance;
+    if (wallet == nullptr || wallet->coinCount < static_cast<float>(price)) return false;
+    wallet->addCoin(-static_cast<float>(price));
+    return true;
+}
+
 void GameManager::updateCoinUI() {
     UIManager* ui = UIManager::Instance;
     if (ui == nullptr || ui->coinText1 == nullptr) return;

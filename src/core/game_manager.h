@@ -36,6 +36,11 @@ public:
     // Pays in (positive) or out (negative); never refuses, the balance stops at 0.
     // `target` is accepted for the callers' sake and not used.
     void addCoin(float amount, Transform* target = nullptr);
+    // The live wallet's balance; 0 without a wallet, so nothing looks affordable.
+    static float Coins();
+    // Pays `price` from the live wallet when its balance covers it; otherwise (or without a
+    // wallet) pays nothing and answers false.
+    static bool TryPay(int price);
     void updateCoinUI();
     // Called once per cycle of the driving line's clock 0 (two units of game time).
     void CalcIncomeRate();

@@ -31,10 +31,6 @@ namespace {
 // 2023-01-01 00:00:00 UTC in seconds since 1970.
 constexpr double kHourOriginUtc = 1672531200.0;
 
-void SetActive(GameObject* object, bool value) {
-    if (object != nullptr) object->SetActive(value);
-}
-
 template <class T>
 T* At(const std::vector<T*>& list, int i) {
     return i >= 0 && i < static_cast<int>(list.size()) ? list[i] : nullptr;

@@ -30,7 +30,7 @@ void SubMachine::Setup(const std::string& stationID, bool isFinalStation, int pr
     const ProductionLineScript* owner = production::LineAt(productLineIdx);
     if (owner == nullptr || line >= owner->lineCount) {
         isUnlocked = false;
-        production::SetActive(unlockCanvas, false);
+        SetActive(unlockCanvas, false);
         return;
     }
     if (isFinal) {
@@ -54,7 +54,7 @@ void SubMachine::Setup(const std::string& stationID, bool isFinalStation, int pr
         if (a < 0) a = 0;  // lane 0 comes with its first level
     }
     level = a;
-    production::SetActive(unlockCanvas, true);
+    SetActive(unlockCanvas, true);
     if (SubMachineHeadScript* head = Head()) {
         head->productLineIdx = productLineIdx;
         head->SetLevel(level);
@@ -93,7 +93,7 @@ void SubMachine::LevelUp() {
         prefs->SetInt(keys::SubMachineLevel(sID, line), level);
     UpdateButton();
     if (SubMachineHeadScript* head = Head()) head->SetLevel(level);
-    production::SetActive(unlockCanvas, true);
+    SetActive(unlockCanvas, true);
 }
 
 }  // namespace fw

@@ -89,14 +89,10 @@ void UpgradeManager::DrawButtons() {
 
 void UpgradeManager::upgradeBtClick(int i) {
     if (i < 0 || i >= static_cast<int>(upgradeList.size())) return;
-    GameManager* wallet = GameManager::Instance;
-    if (wallet == nullptr) return;
     UpgradeData& entry = upgradeList[i];
     // The row is not interactable at the top level; a direct call must not buy past it either.
     if (entry.level >= entry.maxLevel) return;
-    const int price = entry.GetPrice();
-    if (wallet->coinCount < static_cast<float>(price)) return;
-    wallet->addCoin(-static_cast<float>(price));
+    if (!GameManager::TryPay(entry.GetPrice())) return;
     entry.SetLevel(0);
     DrawButtons();
 }
