@@ -8,6 +8,7 @@
 
 namespace fw {
 
+class HudView;
 class Transform;
 
 struct WalletLedger {
@@ -25,6 +26,8 @@ public:
     // Value credited on this factory since the last measurement.
     float lastRate = 0.0f;
     static inline int firstLevelIndex = 1;
+    // Where the balance and the income rate are shown, bound by the scene's builder.
+    HudView* hud = nullptr;
 
     // Money actually moved in and out over the app run, across scenes; read by reports.
     static inline WalletLedger ledger{};

@@ -6,6 +6,7 @@
 #include "ads/ad_manager_script.h"
 #include "core/game_manager.h"
 #include "core/game_script.h"
+#include "core/money_text.h"
 #include "core/price_rule.h"
 #include "core/saved_keys.h"
 #include "engine/game_object.h"
@@ -277,6 +278,10 @@ void ProductionStationScript::UpdateButtons() {
             bt->interactable = affordable;
     }
     for (SubMachine& sm : subMachineList) sm.UpdateButton();
+}
+
+std::string ProductionStationScript::MoneyShortener(float value) {
+    return ShortMoneyText(value);
 }
 
 }  // namespace fw

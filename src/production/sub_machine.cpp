@@ -13,8 +13,6 @@
 
 namespace fw {
 
-using SubMachine = ProductionStationScript::SubMachine;
-
 SubMachineHeadScript* SubMachine::Head() const {
     // Looked up again only when the scene points the sub-machine at another head.
     if (model != headOf_) {
