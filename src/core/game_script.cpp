@@ -16,7 +16,6 @@
 #include "core/scene_helper_script.h"
 #include "engine/game_object.h"
 #include "engine/runtime.h"
-#include "engine/widgets.h"
 
 namespace fw {
 namespace {

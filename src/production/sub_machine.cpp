@@ -78,9 +78,8 @@ void SubMachine::UpdateButton() {
     if (freeFace != nullptr && freeFace->activeSelf()) {
         unlockBt->interactable = true;
     } else {
-        const GameManager* wallet = GameManager::Instance;
-        const float coins = wallet != nullptr ? wallet->coinCount : 0.0f;
-        unlockBt->interactable = coins >= static_cast<float>(price) && level < maxLevel;
+        unlockBt->interactable =
+            GameManager::Coins() >= static_cast<float>(price) && level < maxLevel;
     }
 }
 

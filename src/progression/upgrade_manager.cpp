@@ -71,7 +71,7 @@ void UpgradeManager::DrawButtons() {
     UIManager* ui = UIManager::Instance;
     GameObject* panel = ui != nullptr ? ui->upgradePanel : nullptr;
     if (panel == nullptr) return;
-    const float coins = GameManager::Instance != nullptr ? GameManager::Instance->coinCount : 0.0f;
+    const float coins = GameManager::Coins();
     for (size_t i = 0; i < upgradeList.size(); ++i) {
         const UpgradeData& entry = upgradeList[i];
         // Child 0 of the panel is not a row.
