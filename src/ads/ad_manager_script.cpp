@@ -14,10 +14,6 @@
 namespace fw {
 namespace {
 
-void SetActive(GameObject* object, bool value) {
-    if (object != nullptr) object->SetActive(value);
-}
-
 // Gives a sub-machine button its normal face (child 0) or its video face (child 1).
 void ShowVideoFace(Button& bt, bool video) {
     GameObject& o = bt.gameObject();

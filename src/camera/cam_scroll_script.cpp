@@ -230,4 +230,9 @@ void CamScrollScript::GoToOffice() {
     moveCounter = 0.0f;
 }
 
+CamScrollScript* FactoryCamera(Runtime& runtime, Camera* camera) {
+    if (camera == nullptr) camera = runtime.mainCamera();
+    return camera != nullptr ? camera->gameObject().GetComponent<CamScrollScript>() : nullptr;
+}
+
 }  // namespace fw

@@ -22,6 +22,7 @@
 namespace fw {
 
 class Camera;
+class Runtime;
 class Transform;
 
 class CamScrollScript final : public Component {
@@ -110,5 +111,9 @@ private:
     bool twoTouchesLastFrame_ = false;
     bool onStretch_ = false;  // the last drag frame stood on the office stretch
 };
+
+// The factory camera: the scroll script on `camera`, or on the runtime's main camera when none
+// is given; nullptr when there is no such camera or it does not scroll.
+CamScrollScript* FactoryCamera(Runtime& runtime, Camera* camera = nullptr);
 
 }  // namespace fw

@@ -7,6 +7,7 @@
 
 #include "camera/cam_scroll_script.h"
 #include "content/factory_builder.h"
+#include "content/factory_links.h"
 #include "content/hud_builder.h"
 #include "content/progress_builder.h"
 #include "content/scene_kit.h"
@@ -40,7 +41,8 @@ void BuildFactoryScene(Runtime& rt, const FactoryLayout& layout) {
     game.sceneIdx = layout.sceneIdx;
     game.totalProductCount = layout.totalProductCount;
 
-    rt.CreateObject("GameManager").AddComponent<GameManager>();
+    auto& wallet = rt.CreateObject("GameManager").AddComponent<GameManager>();
+    BindFactoryLinks(&game, &wallet);
 
     GameObject& floor = rt.CreateObject("Floor");
     floor.transform.localPosition = layout.floorCenter;

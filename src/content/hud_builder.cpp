@@ -85,225 +85,291 @@ void BuildUpgradeRow(UiBuilder& ui, GameObject& rows, int p) {
     script.buyBt = &buy;
 }
 
+// One method per part of the interface, called in the order of the canvas's children; each
+// registers its elements on the interface manager.
+class HudBuilder {
+public:
+    HudBuilder(UiBuilder& ui, UIManager& manager, const HudOptions& options)
+        : ui_(ui), m_(manager), options_(options), root_(ui.Canvas("HUD")) {}
+
+    GameObject& Build() {
+        Money();
+        Settings();
+        Boosts();
+        ProductShortcuts();
+        BottomRow();
+        BannerStrip();
+        MessageBanner();
+        RewardOffers();
+        OfflineIncome();
+        RateUs();
+        AdBreak();
+        UpgradePanel();
+        Joystick();
+        return root_;
+    }
+
+private:
+    // Money and income, top centre.
+    void Money() {
+        Image& moneyBg = ui_.Panel(root_, "Money", {{0.5f, 1.0f}, {0, -110}, {560, 150}}, kPanel);
+        ui_.Panel(moneyBg.gameObject(), "Coin", {{0.0f, 0.5f}, {80, 10}, {80, 80}}, kGold);
+        m_.coinText1 = &ui_.Label(moneyBg.gameObject(), "CoinText",
+                                  {{0.5f, 0.5f}, {40, 14}, {400, 90}}, "0", 76, kText);
+        m_.incomeRateText = &ui_.Label(moneyBg.gameObject(), "IncomeRate",
+                                       {{0.5f, 0.0f}, {40, 30}, {400, 50}}, "$0 /s", 38, kGold);
+    }
+
+    // Settings, top right.
+    void Settings() {
+        GameObject& settingsPanel = PopupCard(ui_, root_, "SettingsPanel", {760, 820}, "Settings");
+        m_.settingsPanel = &settingsPanel;
+        m_.settingsBt = &ui_.ButtonBox(root_, "SettingsBt", {{1.0f, 1.0f}, {-90, -110}, {120, 120}},
+                                       kPanel, [&settingsPanel] { settingsPanel.SetActive(true); })
+                             .gameObject();
+        ui_.Label(*m_.settingsBt, "Icon", {{0.5f, 0.5f}, {0, 0}, {120, 120}}, "=", 70, kText);
+        GameObject& card = Card(settingsPanel);
+        m_.btSound = &Toggle(ui_, card, "SoundBt", {{0.5f, 1.0f}, {0, -240}, {560, 120}}, "Sound",
+                             [mgr = mgr_] { mgr->btSoundClick(); });
+        m_.hapticBt = &Toggle(ui_, card, "HapticBt", {{0.5f, 1.0f}, {0, -390}, {560, 120}},
+                              "Vibration", [mgr = mgr_] { mgr->hapticBtClick(); });
+        m_.privacyBt = &ui_.ButtonBox(card, "PrivacyBt", {{0.5f, 1.0f}, {0, -540}, {560, 120}},
+                                      kPanelLight, [mgr = mgr_] { mgr->privacyBtClick(); })
+                            .gameObject();
+        ui_.Label(*m_.privacyBt, "Label", {{0.5f, 0.5f}, {0, 0}, {560, 120}}, "Privacy", 44, kBlue);
+        GameObject& closeSettings =
+            ui_.ButtonBox(card, "Close", {{0.5f, 0.0f}, {0, 110}, {400, 120}}, kBlue,
+                          [&settingsPanel] { settingsPanel.SetActive(false); })
+                .gameObject();
+        ui_.Label(closeSettings, "Label", {{0.5f, 0.5f}, {0, 0}, {400, 120}}, "Close", 48, kText);
+    }
+
+    // Boosts, left side: rewarded buttons, running icons with their bars.
+    void Boosts() {
+        const char* boostNames[2] = {"x1.5 Income", "x1.5 Speed"};
+        const Color boostColors[2] = {kGreen, kPurple};
+        for (int i = 0; i < 2; ++i) {
+            const float y = -330.0f - 190.0f * static_cast<float>(i);
+            Button& rw = ui_.ButtonBox(root_, fmt::format("RewardBt{}", i),
+                                       {{0.0f, 1.0f}, {130, y}, {220, 160}}, boostColors[i],
+                                       [mgr = mgr_, i] { mgr->RewardBtClick(i); });
+            ui_.Label(rw.gameObject(), "Ad", {{0.5f, 1.0f}, {0, -40}, {200, 50}}, "AD", 34, kGold);
+            ui_.Label(rw.gameObject(), "Label", {{0.5f, 0.5f}, {0, -12}, {210, 60}}, boostNames[i],
+                      34, kText);
+            rw.gameObject().SetActive(false);
+            m_.rwButtons.push_back(&rw.gameObject());
+
+            Image& icon = ui_.Panel(root_, fmt::format("BoostIcon{}", i),
+                                    {{0.0f, 1.0f}, {380, y}, {240, 110}}, kPanel);
+            ui_.Label(icon.gameObject(), "Label", {{0.5f, 1.0f}, {0, -34}, {230, 50}},
+                      boostNames[i], 32, kText);
+            ui_.Panel(icon.gameObject(), "BarBg", {{0.5f, 0.0f}, {0, 30}, {200, 24}}, kShade);
+            Image& bar = ui_.Panel(icon.gameObject(), "Bar", {{0.5f, 0.0f}, {0, 30}, {200, 24}},
+                                   boostColors[i]);
+            icon.gameObject().SetActive(false);
+            m_.activeBoostIcons.push_back(&icon.gameObject());
+            m_.activeBoostPb.push_back(&bar);
+        }
+    }
+
+    // Product shortcuts, right side.
+    void ProductShortcuts() {
+        GameObject& products =
+            ui_.Rect(root_, "ProductPanel", {{1.0f, 0.5f}, {-90, 200}, {140, 600}});
+        m_.productPanel = &products;
+        for (int i = 0; i < options_.lineCount; ++i) {
+            // Child i belongs to line i; each factory owns three consecutive line numbers, so its
+            // shortcuts take the three places of the panel.
+            const int place = i % 3;
+            Button& b = ui_.ButtonBox(
+                products, fmt::format("Product{}", i),
+                {{0.5f, 1.0f}, {0, -70.0f - 150.0f * static_cast<float>(place)}, {120, 120}},
+                kPanel, [mgr = mgr_, i] { mgr->ProductBtClick(i); });
+            ui_.Label(b.gameObject(), "Label", {{0.5f, 0.5f}, {0, 0}, {120, 120}},
+                      fmt::format("{}", place + 1), 56, kText);
+            b.gameObject().SetActive(false);
+        }
+    }
+
+    // Bottom row: upgrade, office, change factory.
+    void BottomRow() {
+        auto bottomButton = [&](std::string_view name, float x, Color color, std::string_view label,
+                                std::function<void()> onClick) -> GameObject& {
+            Button& b = ui_.ButtonBox(root_, name, {{0.5f, 0.0f}, {x, 260}, {260, 200}}, color,
+                                      std::move(onClick));
+            GameObject& o = b.gameObject();
+            ui_.Panel(o, "Icon", {{0.5f, 0.5f}, {0, 30}, {90, 90}}, kPanelLight);
+            ui_.Label(o, "Label", {{0.5f, 0.0f}, {0, 40}, {250, 60}}, label, 38, kText);
+            GameObject& badge =
+                ui_.Panel(o, "Badge", {{1.0f, 1.0f}, {-20, -20}, {56, 56}}, kRed).gameObject();
+            ui_.Label(badge, "Mark", {{0.5f, 0.5f}, {0, 0}, {56, 56}}, "!", 44, kText);
+            badge.SetActive(false);
+            return o;
+        };
+        m_.upgradeBt = &bottomButton("UpgradeBt", -320, kOrange, "Upgrades",
+                                     [mgr = mgr_] { mgr->UpgBtClick(); });
+        m_.upgradeBt->SetActive(false);
+        m_.officeButton = &bottomButton("OfficeBt", 0, kBlue, "Office", options_.onOffice);
+        m_.officeButton->AddComponent<Animator>();
+        m_.officeButton->SetActive(false);
+
+        Button& change =
+            ui_.ButtonBox(root_, "ChangeFactoryBt", {{0.5f, 0.0f}, {320, 260}, {260, 200}}, kGreen,
+                          [mgr = mgr_] { mgr->ChangeFactoryClick(); });
+        m_.changeFactoryBt = &change.gameObject();
+        for (int i = 0; i < options_.factoryCount; ++i) {
+            // Marker i is shown while factory i is on screen.
+            ui_.Label(change.gameObject(), fmt::format("Factory{}", i),
+                      {{0.5f, 0.5f}, {0, 30}, {250, 80}}, fmt::format("Factory {}", i + 1), 40,
+                      kText)
+                .gameObject()
+                .SetActive(false);
+        }
+        ui_.Label(change.gameObject(), "Label", {{0.5f, 0.0f}, {0, 40}, {250, 60}}, "Next >", 36,
+                  kGold);
+        change.gameObject().SetActive(false);
+    }
+
+    // Advert banner strip at the bottom edge.
+    void BannerStrip() {
+        m_.bannerBg = &ui_.Panel(root_, "BannerBg", {{0.5f, 0.0f}, {0, 75}, {1080, 150}}, kShade)
+                           .gameObject();
+    }
+
+    // Message banner.
+    void MessageBanner() {
+        GameObject& combo = ui_.Rect(root_, "ComboPanel", {{0.5f, 0.5f}, {0, 520}, {900, 140}});
+        ui_.Label(combo, "Shadow", {{0.5f, 0.5f}, {4, -4}, {900, 140}}, "", 64, kShade);
+        ui_.Label(combo, "Text", {{0.5f, 0.5f}, {0, 0}, {900, 140}}, "", 64, kText);
+        AddBannerAnimation(combo);
+        combo.SetActive(false);
+        m_.comboPanel = &combo;
+        m_.comboColors = {kGold, kGreen, kRed, kBlue, kPurple};
+    }
+
+    // Reward offer popups with their shared dismiss button.
+    void RewardOffers() {
+        const char* offers[2] = {"Income x1.5", "Speed x1.5"};
+        for (int i = 0; i < 2; ++i) {
+            GameObject& popup =
+                PopupCard(ui_, root_, fmt::format("RewardPopup{}", i), {820, 700}, offers[i]);
+            ui_.Label(Card(popup), "Body", {{0.5f, 0.5f}, {0, 60}, {720, 200}},
+                      "Watch a short video for a boost!", 42, kDarkText);
+            Button& watch =
+                ui_.ButtonBox(Card(popup), "Watch", {{0.5f, 0.0f}, {0, 150}, {520, 140}}, kGreen,
+                              [mgr = mgr_, i] { mgr->RewardBtClickPopUp(i); });
+            ui_.Label(watch.gameObject(), "Label", {{0.5f, 0.5f}, {0, 0}, {520, 140}}, "Watch", 54,
+                      kText);
+            m_.rwPopUps.push_back(&popup);
+        }
+        Button& hide = ui_.ButtonBox(root_, "RewardHideBt", {{0.5f, 0.5f}, {0, -480}, {420, 110}},
+                                     kPanel, [mgr = mgr_] { mgr->HideRewardPopup(); });
+        ui_.Label(hide.gameObject(), "Label", {{0.5f, 0.5f}, {0, 0}, {420, 110}}, "No, thanks", 42,
+                  kText);
+        hide.gameObject().SetActive(false);
+        m_.rwHideBt = &hide.gameObject();
+    }
+
+    // Offline income.
+    void OfflineIncome() {
+        GameObject& offline =
+            PopupCard(ui_, root_, "OfflineIncomePanel", {860, 760}, "Welcome back!");
+        m_.offlienIncomePanel = &offline;
+        m_.offlieIncomeText = &ui_.Label(Card(offline), "Amount",
+                                         {{0.5f, 0.5f}, {0, 80}, {700, 140}}, "$0", 96, kGreen);
+        Button& collect =
+            ui_.ButtonBox(Card(offline), "Collect", {{0.5f, 0.0f}, {-200, 150}, {340, 140}}, kBlue,
+                          [mgr = mgr_] { mgr->OfflineIncomeBtClick(false); });
+        ui_.Label(collect.gameObject(), "Label", {{0.5f, 0.5f}, {0, 0}, {340, 140}}, "Collect", 48,
+                  kText);
+        Button& twice =
+            ui_.ButtonBox(Card(offline), "Collect2x", {{0.5f, 0.0f}, {200, 150}, {340, 140}},
+                          kGreen, [mgr = mgr_] { mgr->OfflineIncomeBtClick(true); });
+        ui_.Label(twice.gameObject(), "Label", {{0.5f, 0.5f}, {0, 0}, {340, 140}}, "x2 (AD)", 48,
+                  kText);
+    }
+
+    // Rate us.
+    void RateUs() {
+        GameObject& rate =
+            PopupCard(ui_, root_, "RateUsPanel", {820, 640}, "Enjoying the factory?");
+        m_.rateUsPanel = &rate;
+        ui_.Label(Card(rate), "Hint", {{0.5f, 0.5f}, {0, 60}, {740, 80}},
+                  "A rating helps our small team a lot.", 40, kDarkText);
+        Button& rateBt = ui_.ButtonBox(Card(rate), "Rate", {{0.5f, 0.0f}, {-190, 140}, {320, 130}},
+                                       kGold, [mgr = mgr_] { mgr->RateUsPanelClick(); });
+        ui_.Label(rateBt.gameObject(), "Label", {{0.5f, 0.5f}, {0, 0}, {320, 130}}, "Rate us", 46,
+                  kDarkText);
+        Button& later = ui_.ButtonBox(Card(rate), "Later", {{0.5f, 0.0f}, {190, 140}, {320, 130}},
+                                      kPanel, [mgr = mgr_, &rate] {
+                                          rate.SetActive(false);
+                                          mgr->BlockPopup(false);
+                                      });
+        ui_.Label(later.gameObject(), "Label", {{0.5f, 0.5f}, {0, 0}, {320, 130}}, "Later", 46,
+                  kText);
+    }
+
+    // Ad-break notice.
+    void AdBreak() {
+        GameObject& adBreak = PopupCard(ui_, root_, "AdBreakPanel", {700, 300}, "Ad break...");
+        m_.adBreakPanel = &adBreak;
+        ui_.Label(Card(adBreak), "Hint", {{0.5f, 0.5f}, {0, -50}, {640, 80}},
+                  "Your factory keeps running.", 40, kDarkText);
+    }
+
+    // In-game upgrade panel (rows come from the upgrade system).
+    void UpgradePanel() {
+        GameObject& panels = ui_.Stretch(root_, "InGamePanels");
+        m_.inGamePanels = &panels;
+        GameObject& upgradePanel = PopupCard(ui_, panels, "InGameUpgradePanel", {940, 1400}, "");
+        upgradePanel.SetActive(false);
+        m_.inGameUpgradePanel = &upgradePanel;
+        Image& header =
+            ui_.Panel(Card(upgradePanel), "Header", {{0.5f, 1.0f}, {0, -80}, {940, 160}}, kOrange);
+        ui_.Label(header.gameObject(), "Title", {{0.5f, 0.5f}, {0, 0}, {900, 120}}, "Upgrades", 60,
+                  kText);
+        m_.inGameUpgHeader = &header.gameObject();
+        // Hung from its top edge under the header, so the rows stack downwards whatever their
+        // count.
+        GameObject& rows =
+            ui_.Rect(Card(upgradePanel), "Rows", {{0.5f, 1.0f}, {0, -180}, {880, 1100}});
+        rows.GetComponent<RectTransform>()->pivot = glm::vec2(0.5f, 1.0f);
+        m_.inGameUpgContainer = &rows;
+        for (int p = 0; p < options_.upgradeRows; ++p) BuildUpgradeRow(ui_, rows, p);
+        Button& closeUpg =
+            ui_.ButtonBox(Card(upgradePanel), "Close", {{1.0f, 1.0f}, {-60, -60}, {100, 100}}, kRed,
+                          [mgr = mgr_, &upgradePanel] {
+                              upgradePanel.SetActive(false);
+                              mgr->BlockPopup(false);
+                          });
+        ui_.Label(closeUpg.gameObject(), "X", {{0.5f, 0.5f}, {0, 0}, {100, 100}}, "X", 56, kText);
+        m_.inGameCloseBt = &closeUpg.gameObject();
+    }
+
+    // Drag joystick: drawn over everything but never catches the pointer.
+    void Joystick() {
+        for (Image** marker : {&m_.joystickStart, &m_.joystickEnd}) {
+            const bool start = marker == &m_.joystickStart;
+            Image& img = ui_.Panel(root_, start ? "JoystickStart" : "JoystickEnd",
+                                   {{0.0f, 0.0f}, {0, 0}, start ? glm::vec2(180) : glm::vec2(90)},
+                                   start ? kShade : kPanelLight);
+            img.raycastTarget = false;
+            img.SetEnabled(false);
+            *marker = &img;
+        }
+    }
+
+    UiBuilder& ui_;
+    UIManager& m_;
+    UIManager* mgr_ = &m_;  // captured by the click handlers, which outlive this builder
+    const HudOptions& options_;
+    GameObject& root_;
+};
+
 }  // namespace
 
-GameObject& BuildHud(UiBuilder& ui, UIManager& m, const HudOptions& options) {
-    GameObject& root = ui.Canvas("HUD");
-    UIManager* mgr = &m;
-
-    // --- money and income, top centre ---
-    Image& moneyBg = ui.Panel(root, "Money", {{0.5f, 1.0f}, {0, -110}, {560, 150}}, kPanel);
-    ui.Panel(moneyBg.gameObject(), "Coin", {{0.0f, 0.5f}, {80, 10}, {80, 80}}, kGold);
-    m.coinText1 = &ui.Label(moneyBg.gameObject(), "CoinText", {{0.5f, 0.5f}, {40, 14}, {400, 90}},
-                            "0", 76, kText);
-    m.incomeRateText = &ui.Label(moneyBg.gameObject(), "IncomeRate",
-                                 {{0.5f, 0.0f}, {40, 30}, {400, 50}}, "$0 /s", 38, kGold);
-
-    // --- settings, top right ---
-    GameObject& settingsPanel = PopupCard(ui, root, "SettingsPanel", {760, 820}, "Settings");
-    m.settingsPanel = &settingsPanel;
-    m.settingsBt = &ui.ButtonBox(root, "SettingsBt", {{1.0f, 1.0f}, {-90, -110}, {120, 120}},
-                                 kPanel, [&settingsPanel] { settingsPanel.SetActive(true); })
-                        .gameObject();
-    ui.Label(*m.settingsBt, "Icon", {{0.5f, 0.5f}, {0, 0}, {120, 120}}, "=", 70, kText);
-    GameObject& card = Card(settingsPanel);
-    m.btSound = &Toggle(ui, card, "SoundBt", {{0.5f, 1.0f}, {0, -240}, {560, 120}}, "Sound",
-                        [mgr] { mgr->btSoundClick(); });
-    m.hapticBt = &Toggle(ui, card, "HapticBt", {{0.5f, 1.0f}, {0, -390}, {560, 120}}, "Vibration",
-                         [mgr] { mgr->hapticBtClick(); });
-    m.privacyBt =
-        &ui.ButtonBox(card, "PrivacyBt", {{0.5f, 1.0f}, {0, -540}, {560, 120}}, kPanelLight, [mgr] {
-               mgr->privacyBtClick();
-           }).gameObject();
-    ui.Label(*m.privacyBt, "Label", {{0.5f, 0.5f}, {0, 0}, {560, 120}}, "Privacy", 44, kBlue);
-    GameObject& closeSettings =
-        ui.ButtonBox(card, "Close", {{0.5f, 0.0f}, {0, 110}, {400, 120}}, kBlue, [&settingsPanel] {
-              settingsPanel.SetActive(false);
-          }).gameObject();
-    ui.Label(closeSettings, "Label", {{0.5f, 0.5f}, {0, 0}, {400, 120}}, "Close", 48, kText);
-
-    // --- boosts, left side: rewarded buttons, running icons with their bars ---
-    const char* boostNames[2] = {"x1.5 Income", "x1.5 Speed"};
-    const Color boostColors[2] = {kGreen, kPurple};
-    for (int i = 0; i < 2; ++i) {
-        const float y = -330.0f - 190.0f * static_cast<float>(i);
-        Button& rw =
-            ui.ButtonBox(root, fmt::format("RewardBt{}", i), {{0.0f, 1.0f}, {130, y}, {220, 160}},
-                         boostColors[i], [mgr, i] { mgr->RewardBtClick(i); });
-        ui.Label(rw.gameObject(), "Ad", {{0.5f, 1.0f}, {0, -40}, {200, 50}}, "AD", 34, kGold);
-        ui.Label(rw.gameObject(), "Label", {{0.5f, 0.5f}, {0, -12}, {210, 60}}, boostNames[i], 34,
-                 kText);
-        rw.gameObject().SetActive(false);
-        m.rwButtons.push_back(&rw.gameObject());
-
-        Image& icon = ui.Panel(root, fmt::format("BoostIcon{}", i),
-                               {{0.0f, 1.0f}, {380, y}, {240, 110}}, kPanel);
-        ui.Label(icon.gameObject(), "Label", {{0.5f, 1.0f}, {0, -34}, {230, 50}}, boostNames[i], 32,
-                 kText);
-        ui.Panel(icon.gameObject(), "BarBg", {{0.5f, 0.0f}, {0, 30}, {200, 24}}, kShade);
-        Image& bar =
-            ui.Panel(icon.gameObject(), "Bar", {{0.5f, 0.0f}, {0, 30}, {200, 24}}, boostColors[i]);
-        icon.gameObject().SetActive(false);
-        m.activeBoostIcons.push_back(&icon.gameObject());
-        m.activeBoostPb.push_back(&bar);
-    }
-
-    // --- product shortcuts, right side ---
-    GameObject& products = ui.Rect(root, "ProductPanel", {{1.0f, 0.5f}, {-90, 200}, {140, 600}});
-    m.productPanel = &products;
-    for (int i = 0; i < options.lineCount; ++i) {
-        // Child i belongs to line i; each factory owns three consecutive line numbers, so its
-        // shortcuts take the three places of the panel.
-        const int place = i % 3;
-        Button& b = ui.ButtonBox(
-            products, fmt::format("Product{}", i),
-            {{0.5f, 1.0f}, {0, -70.0f - 150.0f * static_cast<float>(place)}, {120, 120}}, kPanel,
-            [mgr, i] { mgr->ProductBtClick(i); });
-        ui.Label(b.gameObject(), "Label", {{0.5f, 0.5f}, {0, 0}, {120, 120}},
-                 fmt::format("{}", place + 1), 56, kText);
-        b.gameObject().SetActive(false);
-    }
-
-    // --- bottom row: upgrade, office, change factory ---
-    auto bottomButton = [&](std::string_view name, float x, Color color, std::string_view label,
-                            std::function<void()> onClick) -> GameObject& {
-        Button& b = ui.ButtonBox(root, name, {{0.5f, 0.0f}, {x, 260}, {260, 200}}, color,
-                                 std::move(onClick));
-        GameObject& o = b.gameObject();
-        ui.Panel(o, "Icon", {{0.5f, 0.5f}, {0, 30}, {90, 90}}, kPanelLight);
-        ui.Label(o, "Label", {{0.5f, 0.0f}, {0, 40}, {250, 60}}, label, 38, kText);
-        GameObject& badge =
-            ui.Panel(o, "Badge", {{1.0f, 1.0f}, {-20, -20}, {56, 56}}, kRed).gameObject();
-        ui.Label(badge, "Mark", {{0.5f, 0.5f}, {0, 0}, {56, 56}}, "!", 44, kText);
-        badge.SetActive(false);
-        return o;
-    };
-    m.upgradeBt =
-        &bottomButton("UpgradeBt", -320, kOrange, "Upgrades", [mgr] { mgr->UpgBtClick(); });
-    m.upgradeBt->SetActive(false);
-    m.officeButton = &bottomButton("OfficeBt", 0, kBlue, "Office", options.onOffice);
-    m.officeButton->AddComponent<Animator>();
-    m.officeButton->SetActive(false);
-
-    Button& change = ui.ButtonBox(root, "ChangeFactoryBt", {{0.5f, 0.0f}, {320, 260}, {260, 200}},
-                                  kGreen, [mgr] { mgr->ChangeFactoryClick(); });
-    m.changeFactoryBt = &change.gameObject();
-    for (int i = 0; i < options.factoryCount; ++i) {
-        // Marker i is shown while factory i is on screen.
-        ui.Label(change.gameObject(), fmt::format("Factory{}", i),
-                 {{0.5f, 0.5f}, {0, 30}, {250, 80}}, fmt::format("Factory {}", i + 1), 40, kText)
-            .gameObject()
-            .SetActive(false);
-    }
-    ui.Label(change.gameObject(), "Label", {{0.5f, 0.0f}, {0, 40}, {250, 60}}, "Next >", 36, kGold);
-    change.gameObject().SetActive(false);
-
-    // --- advert banner strip at the bottom edge ---
-    m.bannerBg =
-        &ui.Panel(root, "BannerBg", {{0.5f, 0.0f}, {0, 75}, {1080, 150}}, kShade).gameObject();
-
-    // --- message banner ---
-    GameObject& combo = ui.Rect(root, "ComboPanel", {{0.5f, 0.5f}, {0, 520}, {900, 140}});
-    ui.Label(combo, "Shadow", {{0.5f, 0.5f}, {4, -4}, {900, 140}}, "", 64, kShade);
-    ui.Label(combo, "Text", {{0.5f, 0.5f}, {0, 0}, {900, 140}}, "", 64, kText);
-    AddBannerAnimation(combo);
-    combo.SetActive(false);
-    m.comboPanel = &combo;
-    m.comboColors = {kGold, kGreen, kRed, kBlue, kPurple};
-
-    // --- reward offer popups with their shared dismiss button ---
-    const char* offers[2] = {"Income x1.5", "Speed x1.5"};
-    for (int i = 0; i < 2; ++i) {
-        GameObject& popup =
-            PopupCard(ui, root, fmt::format("RewardPopup{}", i), {820, 700}, offers[i]);
-        ui.Label(Card(popup), "Body", {{0.5f, 0.5f}, {0, 60}, {720, 200}},
-                 "Watch a short video for a boost!", 42, kDarkText);
-        Button& watch = ui.ButtonBox(Card(popup), "Watch", {{0.5f, 0.0f}, {0, 150}, {520, 140}},
-                                     kGreen, [mgr, i] { mgr->RewardBtClickPopUp(i); });
-        ui.Label(watch.gameObject(), "Label", {{0.5f, 0.5f}, {0, 0}, {520, 140}}, "Watch", 54,
-                 kText);
-        m.rwPopUps.push_back(&popup);
-    }
-    Button& hide = ui.ButtonBox(root, "RewardHideBt", {{0.5f, 0.5f}, {0, -480}, {420, 110}}, kPanel,
-                                [mgr] { mgr->HideRewardPopup(); });
-    ui.Label(hide.gameObject(), "Label", {{0.5f, 0.5f}, {0, 0}, {420, 110}}, "No, thanks", 42,
-             kText);
-    hide.gameObject().SetActive(false);
-    m.rwHideBt = &hide.gameObject();
-
-    // --- offline income ---
-    GameObject& offline = PopupCard(ui, root, "OfflineIncomePanel", {860, 760}, "Welcome back!");
-    m.offlienIncomePanel = &offline;
-    m.offlieIncomeText =
-        &ui.Label(Card(offline), "Amount", {{0.5f, 0.5f}, {0, 80}, {700, 140}}, "$0", 96, kGreen);
-    Button& collect =
-        ui.ButtonBox(Card(offline), "Collect", {{0.5f, 0.0f}, {-200, 150}, {340, 140}}, kBlue,
-                     [mgr] { mgr->OfflineIncomeBtClick(false); });
-    ui.Label(collect.gameObject(), "Label", {{0.5f, 0.5f}, {0, 0}, {340, 140}}, "Collect", 48,
-             kText);
-    Button& twice = ui.ButtonBox(Card(offline), "Collect2x", {{0.5f, 0.0f}, {200, 150}, {340, 140}},
-                                 kGreen, [mgr] { mgr->OfflineIncomeBtClick(true); });
-    ui.Label(twice.gameObject(), "Label", {{0.5f, 0.5f}, {0, 0}, {340, 140}}, "x2 (AD)", 48, kText);
-
-    // --- rate us ---
-    GameObject& rate = PopupCard(ui, root, "RateUsPanel", {820, 640}, "Enjoying the factory?");
-    m.rateUsPanel = &rate;
-    ui.Label(Card(rate), "Hint", {{0.5f, 0.5f}, {0, 60}, {740, 80}},
-             "A rating helps our small team a lot.", 40, kDarkText);
-    Button& rateBt = ui.ButtonBox(Card(rate), "Rate", {{0.5f, 0.0f}, {-190, 140}, {320, 130}},
-                                  kGold, [mgr] { mgr->RateUsPanelClick(); });
-    ui.Label(rateBt.gameObject(), "Label", {{0.5f, 0.5f}, {0, 0}, {320, 130}}, "Rate us", 46,
-             kDarkText);
-    Button& later = ui.ButtonBox(Card(rate), "Later", {{0.5f, 0.0f}, {190, 140}, {320, 130}},
-                                 kPanel, [mgr, &rate] {
-                                     rate.SetActive(false);
-                                     mgr->BlockPopup(false);
-                                 });
-    ui.Label(later.gameObject(), "Label", {{0.5f, 0.5f}, {0, 0}, {320, 130}}, "Later", 46, kText);
-
-    // --- ad-break notice ---
-    GameObject& adBreak = PopupCard(ui, root, "AdBreakPanel", {700, 300}, "Ad break...");
-    m.adBreakPanel = &adBreak;
-    ui.Label(Card(adBreak), "Hint", {{0.5f, 0.5f}, {0, -50}, {640, 80}},
-             "Your factory keeps running.", 40, kDarkText);
-
-    // --- in-game upgrade panel (rows come from the upgrade system) ---
-    GameObject& panels = ui.Stretch(root, "InGamePanels");
-    m.inGamePanels = &panels;
-    GameObject& upgradePanel = PopupCard(ui, panels, "InGameUpgradePanel", {940, 1400}, "");
-    upgradePanel.SetActive(false);
-    m.inGameUpgradePanel = &upgradePanel;
-    Image& header =
-        ui.Panel(Card(upgradePanel), "Header", {{0.5f, 1.0f}, {0, -80}, {940, 160}}, kOrange);
-    ui.Label(header.gameObject(), "Title", {{0.5f, 0.5f}, {0, 0}, {900, 120}}, "Upgrades", 60,
-             kText);
-    m.inGameUpgHeader = &header.gameObject();
-    // Hung from its top edge under the header, so the rows stack downwards whatever their count.
-    GameObject& rows = ui.Rect(Card(upgradePanel), "Rows", {{0.5f, 1.0f}, {0, -180}, {880, 1100}});
-    rows.GetComponent<RectTransform>()->pivot = glm::vec2(0.5f, 1.0f);
-    m.inGameUpgContainer = &rows;
-    for (int p = 0; p < options.upgradeRows; ++p) BuildUpgradeRow(ui, rows, p);
-    Button& closeUpg =
-        ui.ButtonBox(Card(upgradePanel), "Close", {{1.0f, 1.0f}, {-60, -60}, {100, 100}}, kRed,
-                     [mgr, &upgradePanel] {
-                         upgradePanel.SetActive(false);
-                         mgr->BlockPopup(false);
-                     });
-    ui.Label(closeUpg.gameObject(), "X", {{0.5f, 0.5f}, {0, 0}, {100, 100}}, "X", 56, kText);
-    m.inGameCloseBt = &closeUpg.gameObject();
-
-    // --- drag joystick: drawn over everything but never catches the pointer ---
-    for (Image** marker : {&m.joystickStart, &m.joystickEnd}) {
-        const bool start = marker == &m.joystickStart;
-        Image& img = ui.Panel(root, start ? "JoystickStart" : "JoystickEnd",
-                              {{0.0f, 0.0f}, {0, 0}, start ? glm::vec2(180) : glm::vec2(90)},
-                              start ? kShade : kPanelLight);
-        img.raycastTarget = false;
-        img.SetEnabled(false);
-        *marker = &img;
-    }
-
-    return root;
+GameObject& BuildHud(UiBuilder& ui, UIManager& manager, const HudOptions& options) {
+    return HudBuilder(ui, manager, options).Build();
 }
 
 }  // namespace fw::content

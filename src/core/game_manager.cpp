@@ -9,9 +9,8 @@
 #include "core/number_format.h"
 #include "core/saved_keys.h"
 #include "core/scene_helper_script.h"
+#include "core/scene_links.h"
 #include "engine/runtime.h"
-#include "engine/widgets.h"
-#include "ui/ui_manager.h"
 
 namespace fw {
 namespace {
@@ -21,12 +20,11 @@ platform::PreferenceStore* Prefs() {
     return rt != nullptr ? rt->services().prefs : nullptr;
 }
 
-// "#.#" of the amount in the unit, followed by the unit letter; no allocation.
-void SetUnitText(Text& label, float amountInUnit, char unit) {
-    char buf[kNumberTextCapacity + 1];
+// "#.#" of the amount in the unit, followed by the unit letter, into `buf`; its length.
+size_t UnitText(char (&buf)[kNumberTextCapacity + 1], float amountInUnit, char unit) {
     size_t n = FormatNumber(amountInUnit, NumberPattern::HashDotHash, buf, kNumberTextCapacity);
     buf[n++] = unit;
-    label.text.assign(buf, n);
+    return n;
 }
 
 }  // namespace
@@ -58,21 +56,33 @@ void GameManager::addCoin(float amount, Transform* /*target*/) {
     updateCoinUI();
 }
 
+float GameManager::Coins() {
+    const GameManager* wallet = Instance;
+    return wallet != nullptr ? wallet->coinCount : 0.0f;
+}
+
+bool GameManager::TryPay(int price) {
+    GameManager* wallet = Instance;
+    if (wallet == nullptr || wallet->coinCount < static_cast<float>(price)) return false;
+    wallet->addCoin(-static_cast<float>(price));
+    return true;
+}
+
 void GameManager::updateCoinUI() {
-    UIManager* ui = UIManager::Instance;
-    if (ui == nullptr || ui->coinText1 == nullptr) return;
-    Text& label = *ui->coinText1;
+    if (hud == nullptr) return;
+    // Formatted on the stack: the balance changes with every payout.
+    char buf[kNumberTextCapacity + 1];
+    size_t n = 0;
     const float c = coinCount;
     // Strict bounds: exactly 1,000,000 still reads 1000K, and whole coins below 1,001.
     if (c > 1000000.0f) {
-        SetUnitText(label, c / 1000000.0f, 'M');
+        n = UnitText(buf, c / 1000000.0f, 'M');
     } else if (c > 1000.0f) {
-        SetUnitText(label, c / 1000.0f, 'K');
+        n = UnitText(buf, c / 1000.0f, 'K');
     } else {
-        char buf[16];
-        const int n = std::snprintf(buf, sizeof buf, "%d", static_cast<int>(c));
-        label.text.assign(buf, static_cast<size_t>(n));
+        n = static_cast<size_t>(std::snprintf(buf, sizeof buf, "%d", static_cast<int>(c)));
     }
+    hud->ShowCoins(std::string_view(buf, n));
 }
 
 void GameManager::CalcIncomeRate() {
@@ -88,10 +98,7 @@ void GameManager::CalcIncomeRate() {
     for (float v : incomes) others += v;
     if (!known) others = 0.0f;
 
-    UIManager* ui = UIManager::Instance;
-    if (ui != nullptr && ui->incomeRateText != nullptr) {
-        ui->incomeRateText->text = IncomeText(others + incomeRate);
-    }
+    if (hud != nullptr) hud->ShowIncome(IncomeText(others + incomeRate));
 
     platform::PreferenceStore* prefs = runtime().services().prefs;
     if (known && prefs != nullptr) {

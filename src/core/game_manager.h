@@ -8,6 +8,7 @@
 
 namespace fw {
 
+class HudView;
 class Transform;
 
 struct WalletLedger {
@@ -25,6 +26,8 @@ public:
     // Value credited on this factory since the last measurement.
     float lastRate = 0.0f;
     static inline int firstLevelIndex = 1;
+    // Where the balance and the income rate are shown, bound by the scene's builder.
+    HudView* hud = nullptr;
 
     // Money actually moved in and out over the app run, across scenes; read by reports.
     static inline WalletLedger ledger{};
@@ -36,6 +39,11 @@ public:
     // Pays in (positive) or out (negative); never refuses, the balance stops at 0.
     // `target` is accepted for the callers' sake and not used.
     void addCoin(float amount, Transform* target = nullptr);
+    // The live wallet's balance; 0 without a wallet, so nothing looks affordable.
+    static float Coins();
+    // Pays `price` from the live wallet when its balance covers it; otherwise (or without a
+    // wallet) pays nothing and answers false.
+    static bool TryPay(int price);
     void updateCoinUI();
     // Called once per cycle of the driving line's clock 0 (two units of game time).
     void CalcIncomeRate();

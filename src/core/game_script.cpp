@@ -8,8 +8,6 @@
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
-#include "ads/ad_manager_script.h"
-#include "camera/cam_scroll_script.h"
 #include "core/attribution_tokens.h"
 #include "core/game_manager.h"
 #include "core/money_text.h"
@@ -18,22 +16,12 @@
 #include "core/scene_helper_script.h"
 #include "engine/game_object.h"
 #include "engine/runtime.h"
-#include "engine/widgets.h"
-#include "production/production_line_script.h"
-#include "progression/department_script.h"
-#include "progression/factory_unlock_field_script.h"
-#include "progression/in_game_upgrade_system.h"
-#include "ui/ui_manager.h"
 
 namespace fw {
 namespace {
 
 // 2023-01-01 00:00:00 UTC in seconds since 1970.
 constexpr double kHourOriginUtc = 1672531200.0;
-
-void SetActive(GameObject* object, bool value) {
-    if (object != nullptr) object->SetActive(value);
-}
 
 template <class T>
 T* At(const std::vector<T*>& list, int i) {
@@ -71,7 +59,7 @@ void GameScript::Start() {
         level = services.prefs->GetInt(keys::kLineLvl, keys::kLineLvlDefault);
     if (services.analytics != nullptr) services.analytics->LevelStarted(level);
 
-    if (InGameUpgradeSystem* upgrades = InGameUpgradeSystem::Instance) upgrades->Setup();
+    if (scene != nullptr) scene->SetupUpgrades();
     ApplyIngameUpg();
 
     Invoke("UpdateButtons", 0.5f, [this] { UpdateButtons(); });
@@ -83,36 +71,24 @@ void GameScript::Start() {
         InvokeRepeating("OtherSceneIncome", period, period, [this] { OtherSceneIncome(); });
     }
 
-    UIManager* ui = UIManager::Instance;
-    if (ui != nullptr && ui->incomeRateText != nullptr) {
+    if (hud != nullptr) {
         const auto& incomes = SceneHelperScript::sceneIncomes;
-        ui->incomeRateText->text = IncomeText(incomes[0] + incomes[1] + incomes[2] + incomes[3]);
-    }
-    if (ui != nullptr) {
-        if (sceneIdx > 0) {
-            SetActive(ui->upgradeBt, true);
-            SetActive(ui->changeFactoryBt, true);
-            if (AdManagerScript* ads = AdManagerScript::Instance) ads->ShowUpgradeRwBt();
-        }
-        if (ui->changeFactoryBt != nullptr) SetActive(ui->changeFactoryBt->child(sceneIdx), true);
+        hud->ShowIncome(IncomeText(incomes[0] + incomes[1] + incomes[2] + incomes[3]));
+        hud->ShowFactoryButtons(sceneIdx);
     }
 }
 
 void GameScript::Update() {
     // Boosts run in real time, whatever the game speed.
     const float dt = runtime().time().deltaTime;
-    UIManager* ui = UIManager::Instance;
     for (int i = 0; i < 2; ++i) {
         if (!activeBoost[i]) continue;
         activeBoostCounter[i] -= dt;
-        if (ui != nullptr) {
-            if (Image* bar = At(ui->activeBoostPb, i))
-                bar->fillAmount = activeBoostCounter[i] / rwBoostTime;
-        }
+        if (hud != nullptr) hud->ShowBoostTime(i, activeBoostCounter[i] / rwBoostTime);
         if (activeBoostCounter[i] <= 0.0f) {
             activeBoost[i] = false;
-            if (ui != nullptr) SetActive(At(ui->activeBoostIcons, i), false);
-            if (AdManagerScript* ads = AdManagerScript::Instance) ads->SetRwBtsVisible();
+            if (hud != nullptr) hud->ShowBoost(i, false);
+            if (scene != nullptr) scene->ShowRewardButtons();
         }
     }
 }
@@ -128,27 +104,14 @@ float GameScript::GetIncomeMultiply() const {
 }
 
 void GameScript::ApplyIngameUpg() {
-    igu_gs_multiply = 1.0f;
-    igu_gs_add = 0.0f;
-    igu_inc_multiply = 1.0f;
-    igu_inc_add = 0.0f;
-    InGameUpgradeSystem* system = InGameUpgradeSystem::Instance;
-    if (system == nullptr) return;
-    using Affects = InGameUpgradeSystem::UpgradeAffects;
-    using Operation = InGameUpgradeSystem::UpgradeOperation;
-    // Multiplying upgrades add their percentages (1 + s1 + s2); they do not compound.
-    for (const auto& category : system->upgrades) {
-        for (const auto& upg : category.upgradeDatas) {
-            if (upg.level <= 0) continue;
-            const float s = upg.affectingStep * static_cast<float>(upg.level);
-            const bool multiply = upg.upgradeOperation == Operation::Multiply;
-            if (upg.upgradeAffects == Affects::Income) {
-                (multiply ? igu_inc_multiply : igu_inc_add) += s;
-            } else {
-                (multiply ? igu_gs_multiply : igu_gs_add) += s;
-            }
-        }
-    }
+    // Recomputed from scratch: multiplying upgrades add their percentages (1 + s1 + s2), they
+    // do not compound.
+    UpgradeFactors factors;
+    if (scene != nullptr) scene->AddUpgrades(factors);
+    igu_gs_multiply = factors.speedMultiply;
+    igu_gs_add = factors.speedAdd;
+    igu_inc_multiply = factors.incomeMultiply;
+    igu_inc_add = factors.incomeAdd;
 }
 
 void GameScript::ActivateBoost(int type) {
@@ -157,36 +120,19 @@ void GameScript::ActivateBoost(int type) {
         case kSpeedBoost: {
             // A running boost restarts at its full time; boosts never stack.
             activeBoost[type] = true;
-            if (UIManager* ui = UIManager::Instance)
-                SetActive(At(ui->activeBoostIcons, type), true);
+            if (hud != nullptr) hud->ShowBoost(type, true);
             activeBoostCounter[type] = rwBoostTime;
             break;
         }
-        case 2: {
-            AdManagerScript* ads = AdManagerScript::Instance;
-            if (ads == nullptr) break;
-            if (ads->upgRewardedBt != nullptr) {
-                GameObject& bt = ads->upgRewardedBt->gameObject();
-                SetActive(bt.child(0), true);
-                SetActive(bt.child(1), false);
-            }
-            if (ProductionStationScript* station = ads->upgRewardStation) {
-                auto& list = station->subMachineList;
-                if (ads->upgRewardLine >= 0 && ads->upgRewardLine < static_cast<int>(list.size())) {
-                    list[ads->upgRewardLine].LevelUp();
-                }
-            }
-            ads->ShowUpgradeRwBt();
+        case 2:
+            if (scene != nullptr) scene->GiveFreeSubMachineLevel();
             break;
-        }
         case 3:
             if (GameManager* wallet = GameManager::Instance)
                 wallet->addCoin(offlineIncomeVal * 2.0f);
             break;
         case 4:
-            if (InGameUpgradeSystem* system = InGameUpgradeSystem::Instance) {
-                system->UpgBtClick(system->activeRwIdx, true);
-            }
+            if (scene != nullptr) scene->GiveFreeIngameUpgrade();
             break;
         default:
             break;
@@ -194,25 +140,7 @@ void GameScript::ActivateBoost(int type) {
 }
 
 void GameScript::UpdateButtons() {
-    InGameUpgradeSystem* system = InGameUpgradeSystem::Instance;
-    if (system != nullptr) system->UpdateBts();
-    for (FactoryUnlockFieldScript* field : unlockFactroyScriptList) {
-        if (field != nullptr) field->UpdateButon();
-    }
-    for (ProductionLineScript* line : productionLines) {
-        if (line == nullptr) continue;
-        for (ProductionStationScript* station : line->stationList) {
-            if (station != nullptr) station->UpdateButtons();
-        }
-        line->UpdateButton();
-    }
-    for (DepartmentScript* department : departmentScriptList) {
-        if (department != nullptr) department->UpdateButton();
-    }
-    if (system != nullptr) {
-        system->UpdateBts();
-        system->CheckNotifications();
-    }
+    if (scene != nullptr) scene->UpdateButtons(*this);
 }
 
 void GameScript::EndButtonBatch() {
@@ -232,11 +160,8 @@ void GameScript::UpdateButtonsSoon() {
 
 void GameScript::GoToProduct(int lineIdx) {
     ProductionLineScript* line = At(productionLines, lineIdx);
-    Camera* camera = runtime().mainCamera();
-    if (line == nullptr || camera == nullptr) return;
-    if (auto* cam = camera->gameObject().GetComponent<CamScrollScript>()) {
-        cam->MoveToPosX(line->transform().position().x + camOffsetX);
-    }
+    if (line == nullptr || scene == nullptr) return;
+    scene->MoveFactoryCamera(*line, camOffsetX);
 }
 
 void GameScript::ChangeFactory(bool setPrevcam) {
@@ -321,11 +246,7 @@ void GameScript::CheckOfflineIncome() {
     const float factor = services.random != nullptr ? services.random->Range(1.0f, 2.0f) : 1.0f;
     // The rate per second times the hours away, not the seconds: a small welcome-back gift.
     offlineIncomeVal = r * static_cast<float>(std::min(h, 5)) * factor;
-    if (UIManager* ui = UIManager::Instance) {
-        SetActive(ui->offlienIncomePanel, true);
-        if (ui->offlieIncomeText != nullptr)
-            ui->offlieIncomeText->text = PriceText(offlineIncomeVal);
-    }
+    if (hud != nullptr) hud->ShowOfflineIncome(PriceText(offlineIncomeVal));
 }
 
 void GameScript::OfflineIncomeBtClick(bool is2x) {
@@ -333,39 +254,15 @@ void GameScript::OfflineIncomeBtClick(bool is2x) {
         if (GameManager* wallet = GameManager::Instance) wallet->addCoin(offlineIncomeVal);
         return;
     }
-    if (AdManagerScript* ads = AdManagerScript::Instance) ads->ShowRewarded(3, false);
+    if (scene != nullptr) scene->OfferDoubleOfflineIncome();
 }
 
 // --- free sub-machine upgrade offer ---
 
 Button* GameScript::FindSuitableUpgBt() {
     upgRwBt_suitableList.clear();
-    const GameManager* wallet = GameManager::Instance;
-    const float coins = wallet != nullptr ? wallet->coinCount : 0.0f;
-    for (ProductionLineScript* line : productionLines) {
-        if (line == nullptr) continue;
-        // A player who can already buy the next lane is better served by that.
-        if (coins >= static_cast<float>(line->GetPrice())) continue;
-        for (ProductionStationScript* station : line->stationList) {
-            if (station == nullptr) continue;
-            for (ProductionStationScript::SubMachine& sm : station->subMachineList) {
-                if (!sm.isUnlocked || sm.unlockBt == nullptr || !sm.unlockBt->isActiveAndEnabled())
-                    continue;
-                if (sm.level >= sm.maxLevel) continue;
-                if (std::find(upgRwBt_suitableList.begin(), upgRwBt_suitableList.end(), &sm) !=
-                    upgRwBt_suitableList.end())
-                    continue;
-                upgRwBt_suitableList.push_back(&sm);
-            }
-        }
-    }
-    if (upgRwBt_suitableList.size() < 2) return nullptr;
-    using SubMachine = ProductionStationScript::SubMachine;
-    std::sort(
-        upgRwBt_suitableList.begin(), upgRwBt_suitableList.end(),
-        [](const SubMachine* a, const SubMachine* b) { return a->GetPrice() < b->GetPrice(); });
-    std::reverse(upgRwBt_suitableList.begin(), upgRwBt_suitableList.end());
-    return upgRwBt_suitableList[1]->unlockBt;
+    if (scene == nullptr) return nullptr;
+    return scene->FindSuitableUpgBt(*this, GameManager::Coins());
 }
 
 // --- analytics ---

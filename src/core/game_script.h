@@ -8,14 +8,15 @@
 #include <string_view>
 #include <vector>
 
+#include "core/scene_links.h"
 #include "engine/component.h"
-#include "production/production_station_script.h"
 
 namespace fw {
 
 class ProductionLineScript;
 class FactoryUnlockFieldScript;
 class DepartmentScript;
+class SubMachine;
 
 class GameScript : public Component {
 public:
@@ -59,8 +60,13 @@ private:
     std::array<std::string, 9> trackerLevelEvents;
 
 public:
-    std::vector<ProductionStationScript::SubMachine*> upgRwBt_suitableList;
+    std::vector<SubMachine*> upgRwBt_suitableList;
     float camOffsetX = -5.95f;
+
+    // The scene around the controller, bound by the scene's builder; while unbound the
+    // controller reaches nothing outside core.
+    HudView* hud = nullptr;
+    SceneActions* scene = nullptr;
 
     void Awake() override;
     void Start() override;

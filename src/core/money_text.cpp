@@ -2,11 +2,10 @@
 #include "core/money_text.h"
 
 #include "core/number_format.h"
-#include "production/production_station_script.h"
 
 namespace fw {
 
-std::string ProductionStationScript::MoneyShortener(float value) {
+std::string ShortMoneyText(float value) {
     if (value == 0.0f) return "0";
     // Rounding comes after the choice of unit, so 999.96 reads 1000 rather than 1K.
     if (value < 1000.0f) return FormatNumber(value, NumberPattern::ZeroDotHash);
@@ -15,19 +14,19 @@ std::string ProductionStationScript::MoneyShortener(float value) {
 }
 
 std::string PriceText(float value) {
-    return "$" + ProductionStationScript::MoneyShortener(value);
+    return "$" + ShortMoneyText(value);
 }
 
 std::string EarningText(float value) {
-    return "+$" + ProductionStationScript::MoneyShortener(value);
+    return "+$" + ShortMoneyText(value);
 }
 
 std::string IncomeText(float perSecond) {
-    return "$" + ProductionStationScript::MoneyShortener(perSecond) + " /s";
+    return "$" + ShortMoneyText(perSecond) + " /s";
 }
 
 std::string SuffixPriceText(float value) {
-    return ProductionStationScript::MoneyShortener(value) + "$";
+    return ShortMoneyText(value) + "$";
 }
 
 }  // namespace fw

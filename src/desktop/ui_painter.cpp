@@ -143,39 +143,39 @@ void UiPainter::PaintSlider(const Slider& slider, const Rect& rect, bool hasImag
     const Rect& track = g.track;
     const float handle = g.handle;
     const float trackHeight = track.size().y;
-    if (!hasImage) batch_->AddRect(track, Apply(palette::kTrack, tint), trackHeight * 0.5f);
+    if (!hasImage) batch_->AddRect(track, Apply(palette::kSliderTrack, tint), trackHeight * 0.5f);
     const float span = slider.maxValue - slider.minValue;
     const float t =
         span > 0.0f ? std::clamp((slider.value - slider.minValue) / span, 0.0f, 1.0f) : 0.0f;
     Rect fill = track;
     fill.max.x = track.min.x + track.size().x * t;
     if (fill.size().x > 0.5f)
-        batch_->AddRect(fill, Apply(palette::kFill, tint), trackHeight * 0.5f);
+        batch_->AddRect(fill, Apply(palette::kSliderFill, tint), trackHeight * 0.5f);
     const glm::vec2 c(fill.max.x, track.center().y);
     const Rect knob{c - glm::vec2(handle * 0.5f), c + glm::vec2(handle * 0.5f)};
-    batch_->AddRect(Offset(knob, glm::vec2(0.0f, -handle * 0.08f)), palette::kShadow, handle * 0.5f,
-                    handle * 0.15f);
-    batch_->AddRect(knob, Apply(palette::kHandle, tint), handle * 0.5f);
+    batch_->AddRect(Offset(knob, glm::vec2(0.0f, -handle * 0.08f)), palette::kWidgetShadow,
+                    handle * 0.5f, handle * 0.15f);
+    batch_->AddRect(knob, Apply(palette::kSliderHandle, tint), handle * 0.5f);
 }
 
 void UiPainter::PaintDropdown(const Dropdown& dropdown, const Rect& rect, bool hasImage,
                               Tint tint) {
     const float h = rect.size().y;
     if (!hasImage) {
-        batch_->AddRect(Offset(rect, glm::vec2(0.0f, -h * 0.06f)), palette::kShadow, h * 0.25f,
-                        h * 0.1f);
-        batch_->AddRect(rect, Apply(palette::kPanel, tint), h * 0.25f);
+        batch_->AddRect(Offset(rect, glm::vec2(0.0f, -h * 0.06f)), palette::kWidgetShadow,
+                        h * 0.25f, h * 0.1f);
+        batch_->AddRect(rect, Apply(palette::kListPanel, tint), h * 0.25f);
     }
     const float pad = h * 0.3f;
     const float textSize = h * 0.45f;
     if (dropdown.value >= 0 && dropdown.value < static_cast<int>(dropdown.options.size())) {
         Rect label{rect.min + glm::vec2(pad, 0.0f), rect.max - glm::vec2(pad + h * 0.6f, 0.0f)};
         DrawText(*batch_, label, dropdown.options[dropdown.value], textSize,
-                 Apply(palette::kPanelText, tint), Text::Align::Left);
+                 Apply(palette::kListText, tint), Text::Align::Left);
     }
     Rect caret{glm::vec2(rect.max.x - pad - h * 0.5f, rect.min.y),
                glm::vec2(rect.max.x - pad, rect.max.y)};
-    DrawText(*batch_, caret, "\u25BC", textSize * 0.8f, Apply(palette::kPanelText, tint),
+    DrawText(*batch_, caret, "\u25BC", textSize * 0.8f, Apply(palette::kListText, tint),
              Text::Align::Center);
 }
 

@@ -12,6 +12,7 @@
 
 #include "desktop/font_atlas.h"
 #include "desktop/ui_batch.h"
+#include "engine/palette.h"
 #include "engine/widgets.h"
 
 namespace fw {
@@ -20,17 +21,6 @@ class GameObject;
 }  // namespace fw
 
 namespace fw::desktop {
-
-// The look of the widgets the engine leaves to the front end.
-namespace palette {
-inline constexpr Color kTrack{0.0f, 0.0f, 0.0f, 0.22f};
-inline constexpr Color kFill{0.30f, 0.78f, 0.45f, 1.0f};
-inline constexpr Color kHandle{1.0f, 1.0f, 1.0f, 1.0f};
-inline constexpr Color kShadow{0.0f, 0.0f, 0.0f, 0.28f};
-inline constexpr Color kPanel{1.0f, 1.0f, 1.0f, 1.0f};
-inline constexpr Color kPanelText{0.16f, 0.18f, 0.22f, 1.0f};
-inline constexpr Color kHighlight{0.86f, 0.92f, 1.0f, 1.0f};
-}  // namespace palette
 
 // Where a slider's track and handle sit inside its rectangle (any units): the handle's centre
 // travels along the track, which stops half a handle short of each end.

@@ -154,16 +154,16 @@ void WidgetInput::Paint(Runtime& runtime, UiPainter& painter, UiBatch& batch,
     }
     const float h = rows_.front().size().y;
     batch.AddRect(Rect{all.min + glm::vec2(0, -h * 0.1f), all.max + glm::vec2(0, -h * 0.1f)},
-                  palette::kShadow, h * 0.2f, h * 0.25f);
-    batch.AddRect(all, palette::kPanel, h * 0.2f);
+                  palette::kWidgetShadow, h * 0.2f, h * 0.25f);
+    batch.AddRect(all, palette::kListPanel, h * 0.2f);
     for (size_t i = 0; i < rows_.size(); ++i) {
         const Rect& r = rows_[i];
         if (static_cast<int>(i) == open_->value) {
             batch.AddRect(Rect{r.min + glm::vec2(4.0f), r.max - glm::vec2(4.0f)},
-                          palette::kHighlight, h * 0.15f);
+                          palette::kListHighlight, h * 0.15f);
         }
         const Rect label{r.min + glm::vec2(h * 0.3f, 0.0f), r.max - glm::vec2(h * 0.3f, 0.0f)};
-        painter.DrawText(batch, label, open_->options[i], h * 0.45f, palette::kPanelText,
+        painter.DrawText(batch, label, open_->options[i], h * 0.45f, palette::kListText,
                          Text::Align::Left);
     }
 }

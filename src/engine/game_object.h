@@ -161,6 +161,11 @@ void GameObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInact
     for (GameObject* c : children_) c->GetComponentsInChildren<T>(out, includeInactive);
 }
 
+// Shows or hides `object`; a missing object (an element a scene leaves out) is skipped.
+inline void SetActive(GameObject* object, bool value) {
+    if (object != nullptr) object->SetActive(value);
+}
+
 inline Transform* Transform::parent() const {
     GameObject* p = owner_->parent();
     return p ? &p->transform : nullptr;

@@ -30,7 +30,7 @@ void FakeFieldManager::ShowBox(glm::vec3 pos) {
     if (GameObject* box = fakeBoxes[static_cast<size_t>(idx)]) {
         box->transform.SetPosition(pos);
         box->SetActive(true);
-        production::SetActive(box->child(factoryType), true);
+        SetActive(box->child(factoryType), true);
     }
     ++idx;
 }
@@ -40,7 +40,7 @@ void FakeFieldManager::HideBox() {
     if (idx - 1 <= 0) return;
     --idx;
     if (idx < static_cast<int>(fakeBoxes.size()))
-        production::SetActive(fakeBoxes[static_cast<size_t>(idx)], false);
+        SetActive(fakeBoxes[static_cast<size_t>(idx)], false);
 }
 
 }  // namespace fw

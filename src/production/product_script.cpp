@@ -96,7 +96,7 @@ void ProductScript::SetItemState(int newState, int level, int targetIdx) {
         if (!InRange(pieceIdxList, targetIdx)) return;
         const int piece = pieceIdxList[static_cast<size_t>(targetIdx)];
         for (int s = 0; s <= level && s < slots; ++s) {
-            if (SlotInUse(s)) production::SetActive(Slot(s)->child(piece), true);
+            if (SlotInUse(s)) SetActive(Slot(s)->child(piece), true);
         }
     } else if (newState == static_cast<int>(BottleState::Empty)) {
         for (auto& row : fillAmounts) std::fill(row.begin(), row.end(), 1.0f);
@@ -110,8 +110,8 @@ void ProductScript::SetItemState(int newState, int level, int targetIdx) {
 }
 
 void ProductScript::ResetSlot(GameObject& slot) {
-    for (int piece : pieceIdxList) production::SetActive(slot.child(piece), false);
-    if (defItem >= 0) production::SetActive(slot.child(defItem), true);
+    for (int piece : pieceIdxList) SetActive(slot.child(piece), false);
+    if (defItem >= 0) SetActive(slot.child(defItem), true);
     for (size_t f = 0; f < fillIdxList.size(); ++f) {
         GameObject* body = slot.child(fillIdxList[f]);
         if (body == nullptr) continue;
@@ -166,7 +166,7 @@ void ProductScript::CloseItem(int level, const std::vector<int>& idxList) {
         GameObject* slot = Slot(s);
         for (int p : idxList) {
             if (InRange(pieceIdxList, p))
-                production::SetActive(slot->child(pieceIdxList[static_cast<size_t>(p)]), false);
+                SetActive(slot->child(pieceIdxList[static_cast<size_t>(p)]), false);
         }
     }
 }
@@ -253,8 +253,8 @@ bool ProductScript::CoverBox() {
 }
 
 void ProductScript::CoverBox2() {
-    production::SetActive(boxCover, true);
-    production::SetActive(mainProd, false);
+    SetActive(boxCover, true);
+    SetActive(mainProd, false);
 }
 
 bool ProductScript::SmashWithDelay() {
@@ -269,8 +269,8 @@ bool ProductScript::SmashWithDelay() {
 
 void ProductScript::Smash() {
     state = ProductionLineScript::ProductStates::Smashed;
-    production::SetActive(boxCover, false);
-    production::SetActive(mainProd, false);
+    SetActive(boxCover, false);
+    SetActive(mainProd, false);
 }
 
 void ProductScript::Hide() {
@@ -286,12 +286,12 @@ void ProductScript::Hide() {
     productCount = 0;
     state = ProductionLineScript::ProductStates::Empty;
     for (size_t s = 0; s < bottleList.size(); ++s) {
-        production::SetActive(Slot(static_cast<int>(s)), false);
+        SetActive(Slot(static_cast<int>(s)), false);
         if (s < bottleFills.size()) bottleFills[s] = false;
     }
     SetItemState(static_cast<int>(BottleState::Empty), -1, 0);
-    production::SetActive(mainProd, true);
-    production::SetActive(boxCover, false);
+    SetActive(mainProd, true);
+    SetActive(boxCover, false);
     // A box or smash still due would land on the item's next trip down a lane.
     // Each cancel searches every scheduled call, so only a kind still due is cancelled.
     if (pendingCovers_ > 0) {

@@ -23,12 +23,17 @@ platform::PreferenceStore* Prefs() {
     return rt != nullptr ? rt->services().prefs : nullptr;
 }
 
-void SetActive(GameObject* object, bool value) {
-    if (object != nullptr) object->SetActive(value);
+float PriceMultiply() {
+    GameScript* gs = GameScript::Instance;
+    return gs != nullptr ? gs->priceMultiply : 1.0f;
 }
 
 bool IsActive(const GameObject* object) {
     return object != nullptr && object->activeInHierarchy();
+}
+
+bool IsShown(const GameObject* object) {
+    return object != nullptr && object->activeSelf();
 }
 
 Text* LabelOf(GameObject* face) {
@@ -37,11 +42,12 @@ Text* LabelOf(GameObject* face) {
     return face->GetComponentInChildren<Text>(true);
 }
 
-void PurchaseHaptic(Runtime& runtime) {
-    UIManager* ui = UIManager::Instance;
-    if (ui == nullptr || !ui->hapticEnabled) return;
-    if (platform::Haptics* haptics = runtime.services().haptics)
-        haptics->Impact(platform::ImpactStyle::Rigid);
+Button* ButtonOn(GameObject* object) {
+    return object != nullptr ? object->GetComponent<Button>() : nullptr;
+}
+
+void SetInteractable(GameObject* object, bool value) {
+    if (Button* bt = ButtonOn(object)) bt->interactable = value;
 }
 
 void SetMoneyText(Text& label, std::string_view prefix, float value) {

@@ -1,5 +1,6 @@
-// Small lookups and feedback shared by the production components: the registered lines, the
-// null-safe show and hide, the label of a sign, the purchase haptic and the money texts.
+// Small lookups shared by the purchase signs of a factory (lanes, stations, sub-machines, line
+// fields, departments, further factories): the registered lines, the price multiplier, the
+// shown state, the button and label of a sign, and the money texts.
 #pragma once
 
 #include <cstddef>
@@ -10,6 +11,7 @@
 
 namespace fw {
 
+class Button;
 class ProductionLineScript;
 namespace platform {
 class PreferenceStore;
@@ -25,14 +27,19 @@ ProductionLineScript* LineAt(int lineIdx);
 // The preference store of the running game; nullptr without one.
 platform::PreferenceStore* Prefs();
 
-void SetActive(GameObject* object, bool value);
+// The game controller's price multiplier; 1 without a controller.
+float PriceMultiply();
+
+// Shown in the hierarchy, and shown by its own flag whatever its parents show.
 bool IsActive(const GameObject* object);
+bool IsShown(const GameObject* object);
 
-// The text label that a sign's face carries: on the face itself or, failing that, below it.
+// The text label that a sign's face carries: on the face itself or, failing that, below it,
+// shown or not.
 Text* LabelOf(GameObject* face);
-
-// The Rigid impact of every production purchase, when the player has haptics on.
-void PurchaseHaptic(Runtime& runtime);
+// The Button on `object`; nullptr when the object or the button is missing.
+Button* ButtonOn(GameObject* object);
+void SetInteractable(GameObject* object, bool value);
 
 // prefix + MoneyShortener(value); short texts stay in the string's own buffer, so payouts and
 // pop-ups do not allocate.

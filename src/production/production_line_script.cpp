@@ -30,11 +30,6 @@ constexpr float kCornerSecondFactory = -12.0f;
 constexpr size_t kPoolReserve = 64;
 constexpr size_t kMoveAhead = 4;
 
-float Coins() {
-    GameManager* wallet = GameManager::Instance;
-    return wallet != nullptr ? wallet->coinCount : 0.0f;
-}
-
 }  // namespace
 
 float ProductionLineScript::FoldPhase(float t) {
@@ -79,10 +74,10 @@ void ProductionLineScript::Start() {
     productPoolList.clear();
     productPoolList.reserve(kPoolReserve);
 
-    for (int i = 0; i < lineCount; ++i) production::SetActive(gameObject().child(i), true);
+    for (int i = 0; i < lineCount; ++i) SetActive(gameObject().child(i), true);
     if (lineCount > 1 && lineIdx == 0) ApplyCameraCornerRule();
     if (lineIdx > 0 && lineIdx % 3 == 0) {
-        if (CamScrollScript* cam = FactoryCamera()) cam->p0.x = kCornerSecondFactory;
+        if (CamScrollScript* cam = FactoryCamera(runtime())) cam->p0.x = kCornerSecondFactory;
     }
 
     PlaceLaneSign();
@@ -314,7 +309,7 @@ void ProductionLineScript::NewLine(bool buy) {
         return;
     }
     GameManager* wallet = GameManager::Instance;
-    if (buy && Coins() < static_cast<float>(GetPrice())) {
+    if (buy && GameManager::Coins() < static_cast<float>(GetPrice())) {
         UpdateButton();
         return;
     }
@@ -322,43 +317,40 @@ void ProductionLineScript::NewLine(bool buy) {
     // A granted lane (buy false) is charged too; the wallet stops at 0.
     if (wallet != nullptr) wallet->addCoin(-static_cast<float>(GetPrice()));
     ++lineCount;
-    production::SetActive(gameObject().child(lineCount - 1), true);
+    SetActive(gameObject().child(lineCount - 1), true);
     if (GameScript* gs = GameScript::Instance) gs->EventLineUnlock(lineIdx, lineCount);
     if (platform::PreferenceStore* prefs = runtime().services().prefs)
         prefs->SetInt(keys::Pl(lineIdx), lineCount);
     Invoke("UpdateButton", 0.5f, [this] { UpdateButton(); });
     PlaceLaneSign();
-    if (lineCount >= maxLine) production::SetActive(lineCanvas, false);
+    if (lineCount >= maxLine) SetActive(lineCanvas, false);
     for (size_t i = 0; i < stationList.size(); ++i) {
         if (ProductionStationScript* s = stationList[i]) s->Setup();
     }
-    production::PurchaseHaptic(runtime());
+    UIManager::PurchaseHaptic(runtime(), platform::ImpactStyle::Rigid);
 }
 
 void ProductionLineScript::SpeedButtonClick() {
-    const int price = GetSpeedPrice();
-    GameManager* wallet = GameManager::Instance;
-    if (wallet == nullptr || wallet->coinCount < static_cast<float>(price)) return;
     if (lineLevel >= maxLineLevel) return;
-    wallet->addCoin(-static_cast<float>(price));
+    if (!GameManager::TryPay(GetSpeedPrice())) return;
     ++lineLevel;
     if (GameScript* gs = GameScript::Instance) gs->EventLineSpeed(lineIdx, lineLevel);
-    production::PurchaseHaptic(runtime());
+    UIManager::PurchaseHaptic(runtime(), platform::ImpactStyle::Rigid);
     if (platform::PreferenceStore* prefs = runtime().services().prefs)
         prefs->SetInt(keys::PlSpeed(lineIdx), lineLevel);
     UpdateButton();
 }
 
 void ProductionLineScript::UpdateButton() {
-    const float coins = Coins();
-    production::SetActive(speedCanvas, lineLevel < maxLineLevel);
+    const float coins = GameManager::Coins();
+    SetActive(speedCanvas, lineLevel < maxLineLevel);
     if (speedBt != nullptr) {
         const int price = GetSpeedPrice();
         speedLabel_.ShowPrice(speedFace_.Get(&speedBt->gameObject(), 0), price);
         speedBt->interactable = coins >= static_cast<float>(price);
     }
     if (lineCount >= maxLine) {
-        production::SetActive(lineCanvas, false);
+        SetActive(lineCanvas, false);
         return;
     }
     if (lineCanvas == nullptr) return;
@@ -375,7 +367,7 @@ void ProductionLineScript::UpdateButton() {
 void ProductionLineScript::EnableBt() {
     UIManager* ui = UIManager::Instance;
     if (ui != nullptr && ui->productPanel != nullptr)
-        production::SetActive(ui->productPanel->child(lineIdx), true);
+        SetActive(ui->productPanel->child(lineIdx), true);
 }
 
 void ProductionLineScript::ShowPayout(int lane, float amount) {
@@ -400,13 +392,8 @@ void ProductionLineScript::PlaceLaneSign() {
 }
 
 void ProductionLineScript::ApplyCameraCornerRule() {
-    CamScrollScript* cam = FactoryCamera();
+    CamScrollScript* cam = FactoryCamera(runtime());
     if (cam != nullptr && cam->p0.x > kCornerBound) cam->p0.x = kCornerFar;
-}
-
-CamScrollScript* ProductionLineScript::FactoryCamera() const {
-    Camera* camera = runtime().mainCamera();
-    return camera != nullptr ? camera->gameObject().GetComponent<CamScrollScript>() : nullptr;
 }
 
 }  // namespace fw

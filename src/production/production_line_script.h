@@ -134,7 +134,6 @@ private:
     void MoveItems(ProductionLineScript& line, float step, float limit, float realDelta);
     void PlaceLaneSign();
     void ApplyCameraCornerRule();
-    CamScrollScript* FactoryCamera() const;
 
     PriceLabel speedLabel_;
     PriceLabel laneLabel_;

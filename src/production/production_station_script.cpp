@@ -6,6 +6,7 @@
 #include "ads/ad_manager_script.h"
 #include "core/game_manager.h"
 #include "core/game_script.h"
+#include "core/money_text.h"
 #include "core/price_rule.h"
 #include "core/saved_keys.h"
 #include "engine/game_object.h"
@@ -20,11 +21,6 @@
 
 namespace fw {
 namespace {
-
-float Coins() {
-    GameManager* wallet = GameManager::Instance;
-    return wallet != nullptr ? wallet->coinCount : 0.0f;
-}
 
 void ShowMachine(Transform* machine, bool visible) {
     if (machine != nullptr) machine->gameObject().SetActive(visible);
@@ -94,11 +90,11 @@ void ProductionStationScript::Setup() {
         level = prefs != nullptr ? prefs->GetInt(keys::StationLevel(stationID), 0) : 0;
         if (level <= 0) {
             ShowMachine(machine, false);
-            production::SetActive(unlockCanvas, true);
+            SetActive(unlockCanvas, true);
             if (tutorial != nullptr) {
                 tutorial->SetActive(true);
-                production::SetActive(tutorial2, false);
-                production::SetActive(tutorial3, true);
+                SetActive(tutorial2, false);
+                SetActive(tutorial3, true);
             }
             UpdateButtons();
         } else {
@@ -110,21 +106,18 @@ void ProductionStationScript::Setup() {
 
 void ProductionStationScript::UnlockField(bool fromBt) {
     unlockField = true;
-    GameManager* wallet = GameManager::Instance;
     if (!fromBt) {
-        production::SetActive(unlockCanvas, false);
+        SetActive(unlockCanvas, false);
         ShowMachine(machine, true);
         isUnlocked = true;
-    } else if (!isUnlocked && wallet != nullptr &&
-               wallet->coinCount >= static_cast<float>(unlockPrice)) {
+    } else if (!isUnlocked && GameManager::TryPay(unlockPrice)) {
         // A bought station is never bought again: that would charge twice and drop its level.
         if (tutorial != nullptr) {
             tutorial->SetActive(false);
-            production::SetActive(tutorial2, true);
-            production::SetActive(tutorial3, false);
+            SetActive(tutorial2, true);
+            SetActive(tutorial3, false);
         }
-        wallet->addCoin(-static_cast<float>(unlockPrice));
-        production::SetActive(unlockCanvas, false);
+        SetActive(unlockCanvas, false);
         level = 1;
         if (platform::PreferenceStore* prefs = runtime().services().prefs)
             prefs->SetInt(keys::StationLevel(stationID), level);
@@ -132,11 +125,11 @@ void ProductionStationScript::UnlockField(bool fromBt) {
         isUnlocked = true;
         if (GameScript* gs = GameScript::Instance)
             gs->EventMachine(productLineIdx, machineTypeIdx, stationName, level);
-        production::PurchaseHaptic(runtime());
+        UIManager::PurchaseHaptic(runtime(), platform::ImpactStyle::Rigid);
     }
 
     if (showUpgradeButton) {
-        if (UIManager* ui = UIManager::Instance) production::SetActive(ui->upgradeBt, true);
+        if (UIManager* ui = UIManager::Instance) SetActive(ui->upgradeBt, true);
     }
     if (showRewardButton) {
         if (platform::PreferenceStore* prefs = runtime().services().prefs)
@@ -229,14 +222,11 @@ int ProductionStationScript::GetSpeedPrice() const {
 
 void ProductionStationScript::SpeedButtonClick() {
     if (level >= LevelLimit()) return;
-    const int price = GetSpeedPrice();
-    GameManager* wallet = GameManager::Instance;
-    if (wallet == nullptr || wallet->coinCount < static_cast<float>(price)) return;
-    wallet->addCoin(-static_cast<float>(price));
+    if (!GameManager::TryPay(GetSpeedPrice())) return;
     ++level;
     if (GameScript* gs = GameScript::Instance)
         gs->EventMachine(productLineIdx, machineTypeIdx, stationName, level);
-    production::PurchaseHaptic(runtime());
+    UIManager::PurchaseHaptic(runtime(), platform::ImpactStyle::Rigid);
     if (platform::PreferenceStore* prefs = runtime().services().prefs)
         prefs->SetInt(keys::StationLevel(stationID), level);
     if (OffersFreeUpgradeAfterPurchase()) AdManagerScript::Instance->ShowUpgradeRwBt();
@@ -259,23 +249,20 @@ void ProductionStationScript::SubButtonClick(int line) {
         return;
     }
     if (sm.level + 1 > sm.maxLevel) return;
-    const int price = sm.GetPrice();
-    GameManager* wallet = GameManager::Instance;
-    if (wallet == nullptr || wallet->coinCount < static_cast<float>(price)) return;
-    wallet->addCoin(-static_cast<float>(price));
+    if (!GameManager::TryPay(sm.GetPrice())) return;
     if (GameScript* gs = GameScript::Instance)
         gs->EventMachineHead(productLineIdx, machineTypeIdx, line, sm.level + 1);
     sm.LevelUp();
-    production::PurchaseHaptic(runtime());
+    UIManager::PurchaseHaptic(runtime(), platform::ImpactStyle::Rigid);
     if (OffersFreeUpgradeAfterPurchase()) AdManagerScript::Instance->ShowUpgradeRwBt();
 }
 
 void ProductionStationScript::UpdateButtons() {
     if (isFinalStation) return;
-    const float coins = Coins();
+    const float coins = GameManager::Coins();
     if (isUnlocked) {
-        production::SetActive(unlockCanvas, false);
-        production::SetActive(speedCanvas, level < LevelLimit());
+        SetActive(unlockCanvas, false);
+        SetActive(speedCanvas, level < LevelLimit());
         if (speedBt != nullptr) {
             const int price = GetSpeedPrice();
             speedLabel_.ShowPrice(speedFace_.Get(&speedBt->gameObject(), 0), price);
@@ -291,6 +278,10 @@ void ProductionStationScript::UpdateButtons() {
             bt->interactable = affordable;
     }
     for (SubMachine& sm : subMachineList) sm.UpdateButton();
+}
+
+std::string ProductionStationScript::MoneyShortener(float value) {
+    return ShortMoneyText(value);
 }
 
 }  // namespace fw

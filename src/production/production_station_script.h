@@ -38,45 +38,49 @@ class Button;
 class ProductionLineScript;
 class SubMachineHeadScript;
 
+// One sub-machine of a station per lane: a purchase button, a level and the head that touches
+// items.
+class SubMachine {
+public:
+    int line = 0;
+    int priceStart = 0;
+    int stepPrice = 0;
+    bool isUnlocked = false;
+    int level = 0;
+    Transform* model = nullptr;
+    GameObject* unlockCanvas = nullptr;
+    Button* unlockBt = nullptr;
+    int maxLevel = 5;
+
+private:
+    std::string sID;
+    bool isFinal = false;
+
+public:
+    void Setup(const std::string& stationID, bool isFinalStation, int productLineIdx);
+    void UpdateButton();
+    int GetPrice() const;
+    void LevelUp();
+
+    // The head component on `model`; nullptr when the scene left it out.
+    SubMachineHeadScript* Head() const;
+    const std::string& stationId() const { return sID; }
+    bool finalStation() const { return isFinal; }
+
+private:
+    PriceLabel priceLabel_;
+    production::ChildLink priceFace_;
+    production::ChildLink freeFace_;
+    mutable Transform* headOf_ = nullptr;  // the model the cached head was found on
+    mutable SubMachineHeadScript* head_ = nullptr;
+};
+
 class ProductionStationScript final : public Component {
 public:
     enum class StationType { BottleState = 0, Fill = 1, None = 2 };
 
-    // One sub-machine per lane: a purchase button, a level and the head that touches items.
-    class SubMachine {
-    public:
-        int line = 0;
-        int priceStart = 0;
-        int stepPrice = 0;
-        bool isUnlocked = false;
-        int level = 0;
-        Transform* model = nullptr;
-        GameObject* unlockCanvas = nullptr;
-        Button* unlockBt = nullptr;
-        int maxLevel = 5;
-
-    private:
-        std::string sID;
-        bool isFinal = false;
-
-    public:
-        void Setup(const std::string& stationID, bool isFinalStation, int productLineIdx);
-        void UpdateButton();
-        int GetPrice() const;
-        void LevelUp();
-
-        // The head component on `model`; nullptr when the scene left it out.
-        SubMachineHeadScript* Head() const;
-        const std::string& stationId() const { return sID; }
-        bool finalStation() const { return isFinal; }
-
-    private:
-        PriceLabel priceLabel_;
-        production::ChildLink priceFace_;
-        production::ChildLink freeFace_;
-        mutable Transform* headOf_ = nullptr;  // the model the cached head was found on
-        mutable SubMachineHeadScript* head_ = nullptr;
-    };
+    // Declared on its own so core can point at one without this header.
+    using SubMachine = fw::SubMachine;
 
     int productLineIdx = 0;
     int machineTypeIdx = 0;
@@ -131,7 +135,8 @@ public:
     // The head motion's clock phase ("time" on the animator), set by the driving line each frame.
     void SetHeadTime(float phase);
 
-    // Short money text of every price label, pop-up and income display (core/money_text.cpp).
+    // Short money text of every price label, pop-up and income display; the text itself is
+    // core's ShortMoneyText.
     static std::string MoneyShortener(float value);
 
     // Read-only views of the private state, for tools and tests.

@@ -13,8 +13,6 @@
 
 namespace fw {
 
-using SubMachine = ProductionStationScript::SubMachine;
-
 SubMachineHeadScript* SubMachine::Head() const {
     // Looked up again only when the scene points the sub-machine at another head.
     if (model != headOf_) {
@@ -30,7 +28,7 @@ void SubMachine::Setup(const std::string& stationID, bool isFinalStation, int pr
     const ProductionLineScript* owner = production::LineAt(productLineIdx);
     if (owner == nullptr || line >= owner->lineCount) {
         isUnlocked = false;
-        production::SetActive(unlockCanvas, false);
+        SetActive(unlockCanvas, false);
         return;
     }
     if (isFinal) {
@@ -54,7 +52,7 @@ void SubMachine::Setup(const std::string& stationID, bool isFinalStation, int pr
         if (a < 0) a = 0;  // lane 0 comes with its first level
     }
     level = a;
-    production::SetActive(unlockCanvas, true);
+    SetActive(unlockCanvas, true);
     if (SubMachineHeadScript* head = Head()) {
         head->productLineIdx = productLineIdx;
         head->SetLevel(level);
@@ -80,9 +78,8 @@ void SubMachine::UpdateButton() {
     if (freeFace != nullptr && freeFace->activeSelf()) {
         unlockBt->interactable = true;
     } else {
-        const GameManager* wallet = GameManager::Instance;
-        const float coins = wallet != nullptr ? wallet->coinCount : 0.0f;
-        unlockBt->interactable = coins >= static_cast<float>(price) && level < maxLevel;
+        unlockBt->interactable =
+            GameManager::Coins() >= static_cast<float>(price) && level < maxLevel;
     }
 }
 
@@ -93,7 +90,7 @@ void SubMachine::LevelUp() {
         prefs->SetInt(keys::SubMachineLevel(sID, line), level);
     UpdateButton();
     if (SubMachineHeadScript* head = Head()) head->SetLevel(level);
-    production::SetActive(unlockCanvas, true);
+    SetActive(unlockCanvas, true);
 }
 
 }  // namespace fw

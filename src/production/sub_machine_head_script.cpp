@@ -24,7 +24,7 @@ void SubMachineHeadScript::Awake() {
         if (t != nullptr) t->gameObject().SetActive(false);
     }
     model = gameObject().child(0);
-    production::SetActive(model, false);
+    SetActive(model, false);
 }
 
 void SubMachineHeadScript::Start() {
@@ -72,8 +72,8 @@ void SubMachineHeadScript::SetLevel(int lvl) {
     level = lvl;
     if (lvl < 0) return;
     // Levels only grow, so models are only ever shown here.
-    for (int i = 0; i <= lvl; ++i) production::SetActive(HeldModel(i), true);
-    production::SetActive(model, true);
+    for (int i = 0; i <= lvl; ++i) SetActive(HeldModel(i), true);
+    SetActive(model, true);
 }
 
 void SubMachineHeadScript::SetVisibleProductModels(bool visible, int affectedCount, bool isPrefx) {
@@ -81,7 +81,7 @@ void SubMachineHeadScript::SetVisibleProductModels(bool visible, int affectedCou
     const int last = affectedCount >= 0 ? affectedCount - 1 : level;
     if (!hideItem) return;
     if (!isPrefx && !useParticle) {
-        for (int i = 0; i <= last; ++i) production::SetActive(HeldModel(i), visible);
+        for (int i = 0; i <= last; ++i) SetActive(HeldModel(i), visible);
     }
     if (isPrefx == preFx && useParticle) {
         for (int i = 0; i <= last; ++i) {

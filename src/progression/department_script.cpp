@@ -11,14 +11,12 @@
 #include "engine/render.h"
 #include "engine/runtime.h"
 #include "engine/widgets.h"
+#include "production/production_common.h"
 #include "progression/in_game_upgrade_system.h"
-#include "progression/progression_common.h"
 #include "ui/ui_manager.h"
 
 namespace fw {
 namespace {
-
-using progression::SetActive;
 
 GameObject* OfficeButton() {
     UIManager* ui = UIManager::Instance;
@@ -35,7 +33,7 @@ void FireOfficeTrigger(GameObject* office, std::string_view trigger) {
 void DepartmentScript::Start() {
     departmentBuild = gameObject().child(1);
     // Rounded here and truncated again in GetPrice: the multiplier acts twice on a scene price.
-    unlockPrice = PriceOf(progression::PriceMultiply(), unlockPrice, 0, 0);
+    unlockPrice = PriceOf(production::PriceMultiply(), unlockPrice, 0, 0);
     stateLoaded_ = true;
 
     platform::Services& services = runtime().services();
@@ -48,33 +46,30 @@ void DepartmentScript::Start() {
 
     GameObject* sign = gameObject().child(0);
     if (sign == nullptr) return;
-    if (Text* name = progression::LabelIn(sign->child(1))) name->text = departmentName;
-    if (Text* price = progression::LabelIn(sign->child(2)))
+    if (Text* name = production::LabelOf(sign->child(1))) name->text = departmentName;
+    if (Text* price = production::LabelOf(sign->child(2)))
         price->text = PriceText(static_cast<float>(GetPrice()));
 }
 
 int DepartmentScript::GetPrice() const {
-    return OneTimePriceOf(progression::PriceMultiply(), static_cast<float>(unlockPrice));
+    return OneTimePriceOf(production::PriceMultiply(), static_cast<float>(unlockPrice));
 }
 
 void DepartmentScript::UnlockDepartmant(bool fromBt) {
     GameScript* gs = GameScript::Instance;
     if (fromBt) {
-        GameManager* wallet = GameManager::Instance;
-        const int price = GetPrice();
         // A department already bought has nothing left to sell.
-        if (isUnlocked || wallet == nullptr || wallet->coinCount < static_cast<float>(price)) {
+        if (isUnlocked || !GameManager::TryPay(GetPrice())) {
             if (gs != nullptr) gs->UpdateButtons();
             return;
         }
         isUnlocked = true;
-        wallet->addCoin(-static_cast<float>(price));
         if (gs != nullptr) gs->EventDptUnlock(type);
         if (platform::PreferenceStore* prefs = runtime().services().prefs)
             prefs->SetInt(keys::Dpt(type), 1);
         SetActive(departmentBuild, true);
         SetActive(gameObject().child(0), false);
-        progression::PurchaseHaptic(runtime(), platform::ImpactStyle::Heavy);
+        UIManager::PurchaseHaptic(runtime(), platform::ImpactStyle::Heavy);
     } else {
         isUnlocked = true;
         SetActive(departmentBuild, true);
@@ -97,7 +92,7 @@ void DepartmentScript::UpdateButton() {
             const auto& datas = system->upgrades[static_cast<size_t>(type)].upgradeDatas;
             if (!datas.empty()) {
                 const auto& u = datas.front();
-                point = u.level == 0 && progression::Coins() > static_cast<float>(u.GetPrice());
+                point = u.level == 0 && GameManager::Coins() > static_cast<float>(u.GetPrice());
             }
         }
         SetActive(Pointer(), point);
@@ -105,10 +100,10 @@ void DepartmentScript::UpdateButton() {
         return;
     }
 
-    const bool affordable = progression::Coins() >= static_cast<float>(GetPrice());
+    const bool affordable = GameManager::Coins() >= static_cast<float>(GetPrice());
     GameObject* sign = gameObject().child(0);
     if (GameObject* bt = sign != nullptr ? sign->child(0) : nullptr) {
-        progression::SetInteractable(bt, affordable);
+        production::SetInteractable(bt, affordable);
         SetActive(bt->child(1), !affordable);
         SetActive(bt->child(2), affordable);
     }

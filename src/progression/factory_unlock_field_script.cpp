@@ -13,12 +13,11 @@
 #include "engine/game_object.h"
 #include "engine/runtime.h"
 #include "engine/widgets.h"
-#include "progression/progression_common.h"
+#include "production/production_common.h"
+#include "ui/ui_manager.h"
 
 namespace fw {
 namespace {
-
-using progression::SetActive;
 
 // How far the hand's glide stops short of the hand, so that the hand stands in view.
 constexpr float kHandViewOffset = 4.0f;
@@ -27,14 +26,14 @@ constexpr float kLineMargin = 2.0f;
 
 void SetSignInteractable(GameObject* sign, bool value) {
     if (sign == nullptr) return;
-    progression::SetInteractable(sign->child(0), value);
-    progression::SetInteractable(sign->child(1), value);
+    production::SetInteractable(sign->child(0), value);
+    production::SetInteractable(sign->child(1), value);
 }
 
 void WritePriceLabel(GameObject* sign, const std::string& text) {
     if (sign == nullptr) return;
     GameObject* bt = sign->child(0);
-    if (Text* label = progression::LabelIn(bt != nullptr ? bt->child(0) : nullptr))
+    if (Text* label = production::LabelOf(bt != nullptr ? bt->child(0) : nullptr))
         label->text = text;
 }
 
@@ -75,7 +74,7 @@ void FactoryUnlockFieldScript::OnDestroy() {
 }
 
 int FactoryUnlockFieldScript::GetPrice() const {
-    return OneTimePriceOf(progression::PriceMultiply(), static_cast<float>(unlockPrice));
+    return OneTimePriceOf(production::PriceMultiply(), static_cast<float>(unlockPrice));
 }
 
 void FactoryUnlockFieldScript::UnlockFactory(bool fromBt) {
@@ -83,16 +82,13 @@ void FactoryUnlockFieldScript::UnlockFactory(bool fromBt) {
     if (fromBt) {
         // A field that is already open has nothing left to sell.
         if (isUnlocked) return;
-        GameManager* wallet = GameManager::Instance;
-        const int price = GetPrice();
-        if (wallet == nullptr || wallet->coinCount < static_cast<float>(price)) return;
-        wallet->addCoin(-static_cast<float>(price));
+        if (!GameManager::TryPay(GetPrice())) return;
         if (gs != nullptr) gs->EventProductUnlock(factoryIdx);
         if (platform::PreferenceStore* prefs = runtime().services().prefs)
             prefs->SetInt(keys::Prd(factoryIdx), 1);
         SetActive(factory, true);
         SetActive(button, false);
-        progression::PurchaseHaptic(runtime(), platform::ImpactStyle::Heavy);
+        UIManager::PurchaseHaptic(runtime(), platform::ImpactStyle::Heavy);
     } else {
         SetActive(factory, true);
         SetActive(button, false);
@@ -102,7 +98,7 @@ void FactoryUnlockFieldScript::UnlockFactory(bool fromBt) {
     for (GameObject* sign : buttonList) SetActive(sign, false);
 
     // Widen the pan range so that the new line can be reached.
-    CamScrollScript* cam = progression::FactoryCamera(runtime());
+    CamScrollScript* cam = FactoryCamera(runtime());
     if (cam != nullptr && factory != nullptr && gs != nullptr) {
         const float x = factory->transform.position().x + gs->camOffsetX;
         if (cam->p1.x < x) cam->p1.x = x + kLineMargin;
@@ -112,9 +108,9 @@ void FactoryUnlockFieldScript::UnlockFactory(bool fromBt) {
 
 void FactoryUnlockFieldScript::UpdateButon() {
     if (isUnlocked || !stateLoaded_) return;
-    const bool affordable = progression::Coins() >= static_cast<float>(GetPrice());
+    const bool affordable = GameManager::Coins() >= static_cast<float>(GetPrice());
     if (affordable) {
-        CamScrollScript* cam = progression::FactoryCamera(runtime());
+        CamScrollScript* cam = FactoryCamera(runtime());
         const bool dragging = cam != nullptr && cam->swerve;
         if (!tutorialShowed && tutorialHand != nullptr && !dragging) {
             tutorialHand->SetActive(true);
@@ -127,7 +123,7 @@ void FactoryUnlockFieldScript::UpdateButon() {
                 cam->MoveToPosXZ(cam->p1.x, hand.z - kHandViewOffset);
             }
         }
-    } else if (progression::IsShown(tutorialHand)) {
+    } else if (production::IsShown(tutorialHand)) {
         tutorialHand->SetActive(false);
     }
     SetSignInteractable(button, affordable);

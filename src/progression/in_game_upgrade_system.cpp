@@ -25,15 +25,6 @@ platform::PreferenceStore* Prefs() {
     return rt != nullptr ? rt->services().prefs : nullptr;
 }
 
-float Coins() {
-    const GameManager* wallet = GameManager::Instance;
-    return wallet != nullptr ? wallet->coinCount : 0.0f;
-}
-
-void SetActive(GameObject* object, bool value) {
-    if (object != nullptr) object->SetActive(value);
-}
-
 int32_t RoundTiesToEven(float value) {
     // nearbyint rounds ties to even under the default rounding mode.
     const float rounded = std::nearbyint(value);
@@ -144,7 +135,7 @@ void InGameUpgradeSystem::ShowUpgradePanel(int type) {
     }
 
     platform::Random* random = runtime().services().random;
-    const float coins = Coins();
+    const float coins = GameManager::Coins();
     int rewarded = 0;
     const int rows = container != nullptr ? container->childCount() : 0;
     for (int p = 0; p < rows; ++p) {
@@ -195,7 +186,7 @@ void InGameUpgradeSystem::UpdateBts() {
         !ui->inGameUpgradePanel->activeInHierarchy())
         return;
     if (activeUpg < 0 || activeUpg >= static_cast<int>(upgrades.size())) return;
-    const float coins = Coins();
+    const float coins = GameManager::Coins();
     const auto& datas = upgrades[static_cast<size_t>(activeUpg)].upgradeDatas;
     for (int p = 0; p < static_cast<int>(datas.size()); ++p) {
         IncomeUpgBtScript* row = Row(p);
@@ -238,10 +229,7 @@ void InGameUpgradeSystem::UpgBtClick(int idx, bool claimRw) {
             if (AdManagerScript* ads = AdManagerScript::Instance) ads->ShowRewarded(4, false);
             return;
         }
-        GameManager* wallet = GameManager::Instance;
-        const int price = data.GetPrice();
-        if (wallet == nullptr || wallet->coinCount < static_cast<float>(price)) return;
-        wallet->addCoin(-static_cast<float>(price));
+        if (!GameManager::TryPay(data.GetPrice())) return;
         if (gs != nullptr) gs->EventIngameUpgrade(activeUpg, idx, data.level + 1);
     }
 
@@ -263,7 +251,7 @@ void InGameUpgradeSystem::CheckNotifications() {
     // other factories' departments) need no department.
     if (upgrades.empty() || notifications.size() < upgrades.size()) return;
     const GameScript* gs = GameScript::Instance;
-    const float coins = Coins();
+    const float coins = GameManager::Coins();
 
     auto department = [gs](size_t position) -> DepartmentScript* {
         if (gs == nullptr || position >= gs->departmentScriptList.size()) return nullptr;

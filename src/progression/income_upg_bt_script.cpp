@@ -6,14 +6,6 @@
 #include "progression/in_game_upgrade_system.h"
 
 namespace fw {
-namespace {
-
-void SetActive(GameObject* object, bool value) {
-    if (object != nullptr) object->SetActive(value);
-}
-
-}  // namespace
-
 void IncomeUpgBtScript::Awake() {
     if (buyBt != nullptr && !buyBt->onClick) buyBt->onClick = [this] { Click(); };
 }

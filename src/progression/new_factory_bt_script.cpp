@@ -9,12 +9,10 @@
 #include "engine/game_object.h"
 #include "engine/runtime.h"
 #include "engine/widgets.h"
-#include "progression/progression_common.h"
+#include "production/production_common.h"
 #include "ui/ui_manager.h"
 
 namespace fw {
-
-using progression::SetActive;
 
 void NewFactoryBtScript::Start() {
     platform::PreferenceStore* prefs = runtime().services().prefs;
@@ -24,13 +22,13 @@ void NewFactoryBtScript::Start() {
         gameObject().SetActive(false);
         return;
     }
-    if (Text* label = progression::LabelIn(gameObject().child(1)))
+    if (Text* label = production::LabelOf(gameObject().child(1)))
         label->text = SuffixPriceText(static_cast<float>(GetPrice()));
     for (GameObject* way : nextLevelButtons) SetActive(way, false);
 }
 
 int NewFactoryBtScript::GetPrice() const {
-    return OneTimePriceOf(progression::PriceMultiply(), unlockPrice);
+    return OneTimePriceOf(production::PriceMultiply(), unlockPrice);
 }
 
 void NewFactoryBtScript::BtClick() {
@@ -38,10 +36,7 @@ void NewFactoryBtScript::BtClick() {
         if (GameScript* gs = GameScript::Instance) gs->ChangeFactory(true);
         return;
     }
-    GameManager* wallet = GameManager::Instance;
-    const int price = GetPrice();
-    if (wallet == nullptr || wallet->coinCount < static_cast<float>(price)) return;
-    wallet->addCoin(-static_cast<float>(price));
+    if (!GameManager::TryPay(GetPrice())) return;
     if (platform::PreferenceStore* prefs = runtime().services().prefs)
         prefs->SetInt(keys::Factory(targetScene), 1);
     unlocked = true;

@@ -71,7 +71,7 @@ void UpgradeManager::DrawButtons() {
     UIManager* ui = UIManager::Instance;
     GameObject* panel = ui != nullptr ? ui->upgradePanel : nullptr;
     if (panel == nullptr) return;
-    const float coins = GameManager::Instance != nullptr ? GameManager::Instance->coinCount : 0.0f;
+    const float coins = GameManager::Coins();
     for (size_t i = 0; i < upgradeList.size(); ++i) {
         const UpgradeData& entry = upgradeList[i];
         // Child 0 of the panel is not a row.
@@ -89,14 +89,10 @@ void UpgradeManager::DrawButtons() {
 
 void UpgradeManager::upgradeBtClick(int i) {
     if (i < 0 || i >= static_cast<int>(upgradeList.size())) return;
-    GameManager* wallet = GameManager::Instance;
-    if (wallet == nullptr) return;
     UpgradeData& entry = upgradeList[i];
     // The row is not interactable at the top level; a direct call must not buy past it either.
     if (entry.level >= entry.maxLevel) return;
-    const int price = entry.GetPrice();
-    if (wallet->coinCount < static_cast<float>(price)) return;
-    wallet->addCoin(-static_cast<float>(price));
+    if (!GameManager::TryPay(entry.GetPrice())) return;
     entry.SetLevel(0);
     DrawButtons();
 }

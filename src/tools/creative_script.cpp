@@ -13,18 +13,9 @@
 namespace fw {
 namespace {
 
-void SetActive(GameObject* object, bool value) {
-    if (object != nullptr) object->SetActive(value);
-}
-
 // Flipped by its own flag, whatever its parents show.
 void FlipSelf(GameObject* object) {
     if (object != nullptr) object->SetActive(!object->activeSelf());
-}
-
-CamScrollScript* FactoryCamera(Runtime& rt) {
-    Camera* camera = rt.mainCamera();
-    return camera != nullptr ? camera->gameObject().GetComponent<CamScrollScript>() : nullptr;
 }
 
 float OneIfZero(float v) {

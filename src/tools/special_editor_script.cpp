@@ -20,10 +20,6 @@ GameObject* ObjectOf(Component* c) {
     return c != nullptr ? &c->gameObject() : nullptr;
 }
 
-void SetActive(GameObject* object, bool value) {
-    if (object != nullptr) object->SetActive(value);
-}
-
 bool IsShown(const GameObject* object) {
     return object != nullptr && object->activeSelf();
 }
@@ -47,7 +43,7 @@ void SpecialEditorScript::OnDestroy() {
 
 void SpecialEditorScript::Start() {
     main = runtime().mainCamera();
-    if (CamScrollScript* cam = FactoryCamera()) {
+    if (CamScrollScript* cam = FactoryCamera(runtime(), main)) {
         p0Pos = cam->p0;
         p1Pos = cam->p1;
     }
@@ -59,13 +55,8 @@ void SpecialEditorScript::Start() {
     }
 }
 
-CamScrollScript* SpecialEditorScript::FactoryCamera() const {
-    Camera* camera = main != nullptr ? main : runtime().mainCamera();
-    return camera != nullptr ? camera->gameObject().GetComponent<CamScrollScript>() : nullptr;
-}
-
 void SpecialEditorScript::ShiftCorners(glm::vec3 shift) {
-    CamScrollScript* cam = FactoryCamera();
+    CamScrollScript* cam = FactoryCamera(runtime(), main);
     if (cam == nullptr) return;
     cam->p0 = p0Pos + shift;
     cam->p1 = p1Pos + shift;
@@ -205,7 +196,7 @@ void SpecialEditorScript::ResetToDefaults() {
         if (Slider* slider = holder->GetComponent<Slider>()) slider->SetValue(0.5f);
     }
     // The corners go back to where they were at start, shifted by nothing.
-    if (CamScrollScript* cam = FactoryCamera()) {
+    if (CamScrollScript* cam = FactoryCamera(runtime(), main)) {
         cam->p0 = defaultP0Pos;
         cam->p1 = defaultP1Pos;
     }

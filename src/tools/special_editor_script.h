@@ -90,7 +90,6 @@ public:
     bool isWipePending() const { return wipeOnUnload_; }
 
 private:
-    CamScrollScript* FactoryCamera() const;
     void ShiftCorners(glm::vec3 shift);
     void TurnCamera(glm::vec3 addDegrees);
     void ShowColorTab(int index);

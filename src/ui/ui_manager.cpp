@@ -11,10 +11,6 @@
 namespace fw {
 namespace {
 
-void SetActive(GameObject* object, bool value) {
-    if (object != nullptr) object->SetActive(value);
-}
-
 // Toggle buttons show child 0 for "on" and child 1 for "off".
 void ShowToggleLook(GameObject* button, bool on) {
     if (button == nullptr) return;
@@ -160,6 +156,12 @@ bool UIManager::IsPointerOverUIElement(const std::vector<RaycastResult>& results
         if (hit.layer == Layers::UI) return true;
     }
     return false;
+}
+
+void UIManager::PurchaseHaptic(Runtime& runtime, platform::ImpactStyle style) {
+    UIManager* ui = Instance;
+    if (ui == nullptr || !ui->hapticEnabled) return;
+    if (platform::Haptics* haptics = runtime.services().haptics) haptics->Impact(style);
 }
 
 }  // namespace fw

@@ -164,6 +164,9 @@ public:
     void EnableRwHideBt();
     void restartlevel();
 
+    // A purchase impact of `style`, when the player has haptics on.
+    static void PurchaseHaptic(Runtime& runtime, platform::ImpactStyle style);
+
     // True when the pointer is over an element on the "UI" layer.
     static bool IsPointerOverUIElement();
     static bool IsPointerOverUIElement(const std::vector<RaycastResult>& results);

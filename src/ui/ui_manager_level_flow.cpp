@@ -25,10 +25,6 @@ constexpr Color kStepCurrentColor{0.3f, 0.8f, 0.9f, 1.0f};
 constexpr float kStepProgressSeconds = 0.5f;
 constexpr std::array<int, 4> kChestPrizes = {50, 100, 150, 200};
 
-void SetActive(GameObject* object, bool value) {
-    if (object != nullptr) object->SetActive(value);
-}
-
 void SetChildActive(GameObject* parent, int index, bool value) {
     if (parent != nullptr) SetActive(parent->child(index), value);
 }

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "content/factory_links.h"
 #include "core/game_manager.h"
 #include "core/game_script.h"
 #include "core/test_services.h"
@@ -49,6 +50,7 @@ protected:
             GameObject& game = world->Object("game");
             gs = &game.AddComponent<GameScript>();
             wallet = &game.AddComponent<GameManager>();
+            content::BindFactoryLinks(gs, wallet);
             ads = &world->With<AdManagerScript>("ads");
         });
         world->Step();
@@ -127,6 +129,7 @@ TEST_F(AdManagerTest, StartWaitsForTheInterfaceAndTheGameController) {
     world->Build([&] {
         ui = &world->MakeUi();
         gs = &world->With<GameScript>("game");
+        content::BindFactoryLinks(gs, nullptr);
     });
     world->Step(5);
     EXPECT_FALSE(ads->IsInvoking("Start"));

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "camera/controller.h"
+#include "content/factory_links.h"
 #include "core/game_script.h"
 #include "core/saved_keys.h"
 #include "core/test_services.h"
@@ -436,6 +437,7 @@ protected:
                 scroll->p0 = {-5.0f, 11.0f, -9.0f};
                 scroll->p1 = {10.0f, 11.0f, 5.0f};
                 game = &cam.AddComponent<GameScript>();
+                content::BindFactoryLinks(game, nullptr);
                 game->sceneIdx = idx;
             });
         }

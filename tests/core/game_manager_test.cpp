@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "content/factory_links.h"
 #include "core/game_script.h"
 #include "core/money_text.h"
 #include "core/scene_helper_script.h"
@@ -21,6 +22,7 @@ protected:
             gs = &o.AddComponent<GameScript>();
             gs->sceneIdx = sceneIdx;
             wallet = &o.AddComponent<GameManager>();
+            content::BindFactoryLinks(gs, wallet);
         });
         world.Step();
     }

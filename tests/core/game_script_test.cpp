@@ -1,6 +1,7 @@
 // The game controller: effective factors, boosts, rewards, factory switch, cross-factory and
 // offline income, and the analytics events with the level bookkeeping.
 #include "core/game_script.h"
+#include "content/factory_links.h"
 
 #include <functional>
 
@@ -35,6 +36,7 @@ protected:
             gs = &o.AddComponent<GameScript>();
             gs->sceneIdx = options.sceneIdx;
             wallet = &o.AddComponent<GameManager>();
+            content::BindFactoryLinks(gs, wallet);
             if (options.upgrades) upgrades = &world.With<InGameUpgradeSystem>("upgrades");
             if (options.ads) ads = &world.With<AdManagerScript>("ads");
         });
@@ -69,6 +71,7 @@ TEST_F(GameScriptTest, CreationReadsTheRemoteValues) {
     world.remote().Set("rwboosttime", 30);
     world.Build([&] {
         gs = &world.With<GameScript>("game");
+        content::BindFactoryLinks(gs, nullptr);
         gs->totalProductCount = 5;
     });
     EXPECT_EQ(GameScript::Instance, gs);
@@ -270,6 +273,7 @@ TEST_F(GameScriptTest, FactorySwitchHandsOverTheCameraPose) {
             cam.transform.localPosition = pos;
             cam.transform.localRotation = rot;
             gs = &cam.AddComponent<GameScript>();
+            content::BindFactoryLinks(gs, nullptr);
             gs->sceneIdx = sceneIdx;
         });
         world.Step();

@@ -12,6 +12,7 @@
 
 #include "ads/ad_manager_script.h"
 #include "camera/cam_scroll_script.h"
+#include "content/factory_links.h"
 #include "core/game_manager.h"
 #include "core/game_script.h"
 #include "core/number_format.h"
@@ -75,6 +76,7 @@ public:
         GameObject& game = Object("game");
         gs = &game.AddComponent<GameScript>();
         wallet = &game.AddComponent<GameManager>();
+        content::BindFactoryLinks(gs, wallet);
         GameObject& uiRoot = Object("ui");
         ui = &uiRoot.AddComponent<UIManager>();
         ui->productPanel = &Object("productPanel", &uiRoot);

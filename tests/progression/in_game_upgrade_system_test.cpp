@@ -1,6 +1,7 @@
 // In-game upgrades: prices and stored levels, the category panel with its rewarded rows,
 // purchases and claims through the advert controller, and the attention markers.
 #include "progression/in_game_upgrade_system.h"
+#include "content/factory_links.h"
 
 #include <algorithm>
 #include <string>
@@ -65,6 +66,7 @@ protected:
             GameObject& game = world.Object("game");
             gs = &game.AddComponent<GameScript>();
             wallet = &game.AddComponent<GameManager>();
+            content::BindFactoryLinks(gs, wallet);
             system = &world.With<InGameUpgradeSystem>("upgrades");
             system->upgrades = std::move(categories);
             ads = &world.With<AdManagerScript>("ads");

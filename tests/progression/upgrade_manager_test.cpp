@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "content/factory_links.h"
 #include "core/game_manager.h"
 #include "core/test_services.h"
 
@@ -40,6 +41,7 @@ protected:
             upgrades = &world.With<UpgradeManager>("upgrades");
             upgrades->upgradeList = std::move(entries);
             wallet = &world.With<GameManager>("wallet");
+            content::BindFactoryLinks(nullptr, wallet);
         });
         world.Step();
     }

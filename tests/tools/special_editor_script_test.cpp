@@ -1,6 +1,7 @@
 // The hidden tuning editor: its start values, the corner and angle controls that never
 // accumulate, the pages and switches, money, the reset to the start values and the full wipe.
 #include "tools/special_editor_script.h"
+#include "content/factory_links.h"
 
 #include <functional>
 
@@ -245,7 +246,7 @@ TEST(SpecialEditorWipeTest, ClearSavedDataLeavesAFreshGame) {
     bool armed = false;
     world.rt().SetBuildList({[&](Runtime&) {
         world.MakeUi();
-        world.Object("wallet").AddComponent<GameManager>();
+        content::BindFactoryLinks(nullptr, &world.Object("wallet").AddComponent<GameManager>());
         world.Object("editor").AddComponent<SpecialEditorScript>();
         world.Object("tapper").AddComponent<WipeTapper>().armed = &armed;
         world.Object("writer").AddComponent<BusyWriter>();

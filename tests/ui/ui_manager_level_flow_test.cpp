@@ -3,6 +3,7 @@
 // tutorial steps, step progress, the colour picker and the smaller panels.
 #include <gtest/gtest.h>
 
+#include "content/factory_links.h"
 #include "core/game_manager.h"
 #include "core/test_services.h"
 #include "ui/shop_button_script.h"
@@ -103,6 +104,7 @@ protected:
             inner.sprite = "picked";
         }
         wallet = &world.With<GameManager>("wallet");
+        content::BindFactoryLinks(nullptr, wallet);
     }
 
     test::GameWorld world;
