@@ -55,6 +55,8 @@ private:
 
 class Collider : public Component {
 public:
+    // Back to back, like the transform's fields: the contact step loads each with its
+    // neighbour's float (a static_assert in physics.cpp holds it).
     glm::vec3 center{0.0f};
     glm::vec3 size{1.0f};
     bool isTrigger = false;
@@ -132,6 +134,10 @@ private:
     };
     void Compact();
     void FindContacts();
+    void MeasureBoxes();
+    void CollectTriggers();
+    void SweepBodies();
+    void MatchBodies();
     void CutSlices();
     bool SlicesFit() const;
     void SetTouches(size_t index, std::span<Collider* const> triggers);
