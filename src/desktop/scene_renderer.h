@@ -1,6 +1,6 @@
-// Draws the collected scene, lit by one directional light and a sky/ground ambient, with a light
-// distance fog towards the background: with shadows, one instanced draw per primitive mesh and a
-// shadow map; without, one merged stream lit per vertex (see MeshMerger).
+// Draws the collected scene, lit by one directional light and a sky/ground ambient, fading a
+// little into the background colour with distance. With shadows: one instanced draw per
+// primitive mesh and a shadow map; without: one merged stream lit per vertex (see MeshMerger).
 #pragma once
 
 #include <array>
