@@ -6,15 +6,21 @@ ARGS ?=
 deps:
 	@scripts/install-deps
 
-release: deps
-	@cmake --preset release >/dev/null
+# Configured once, and again when the presets change; a changed CMakeLists.txt or a new source
+# file makes the build itself configure anew.
+build/%/build.ninja: CMakePresets.json | deps
+	@cmake --preset $* >/dev/null
+	@touch $@
+
+release: build/release/build.ninja
 	@cmake --build --preset release
 
-dev: deps
-	@cmake --preset dev >/dev/null
+dev: build/dev/build.ninja
 	@cmake --build --preset dev
 
-play: release
+# Only the game and what it links; tests and benchmarks are left to `make test` and `make bench`.
+play: build/release/build.ninja
+	@cmake --build --preset release --target fillworks
 	@build/release/fillworks play $(ARGS)
 
 test: dev

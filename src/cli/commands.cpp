@@ -12,8 +12,6 @@
 
 #include "content/factory_layout.h"
 #include "content/factory_scene.h"
-#include "core/game_manager.h"
-#include "core/game_script.h"
 #include "platform/data_dir.h"
 #include "sim/game_session.h"
 #include "sim/simulator.h"
@@ -21,6 +19,9 @@
 #if defined(FW_HAS_DESKTOP)
 #include "desktop/maker_panels.h"
 #include "desktop/play.h"
+#else
+#include "core/game_manager.h"
+#include "core/game_script.h"
 #endif
 
 namespace fw::cli {
@@ -64,6 +65,7 @@ bool ParseWindow(const std::string& text, int& w, int& h) {
            h <= 8192;
 }
 
+#if !defined(FW_HAS_DESKTOP)
 // Without a window front end, play runs the game headless for a short while.
 int PlayHeadless(const PlayArgs& args) {
     sim::SessionOptions options;
@@ -83,6 +85,7 @@ int PlayHeadless(const PlayArgs& args) {
         (options.dataDir / "prefs.db").c_str());
     return 0;
 }
+#endif
 
 int Play(const PlayArgs& args) {
 #if defined(FW_HAS_DESKTOP)

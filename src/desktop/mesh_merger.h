@@ -51,8 +51,8 @@ private:
     std::array<std::array<Mesh, 2>, kPrimitiveCount> meshes_;
     std::vector<MergedVertex> vertices_;
     std::vector<std::uint32_t> indices_;
-    std::vector<glm::vec3> world_;        // the current instance's vertices
-    std::vector<std::uint32_t> emitted_;  // their index in vertices_, or kNone
+    // For each vertex of the current instance's mesh: its index in vertices_, or kNone.
+    std::vector<std::uint32_t> emitted_;
     glm::vec3 eye_{0.0f};
     Lighting lighting_;
 };

@@ -61,7 +61,6 @@ uniform sampler2DShadow uShadowMap;
 uniform vec2 uShadowTexel;
 out vec4 fragColor;
 float Lit() {
-    if (uShadowTexel.x <= 0.0) return 1.0;  // shadows are off
     vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
     if (p.z >= 1.0 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0) return 1.0;
     // Four filtered taps: a soft edge about two texels wide.
@@ -464,41 +463,41 @@ void SceneRenderer::Draw(const SceneDrawList& list, const SceneView& view) {
     const glm::mat4 viewProjection = view.projection * view.view;
     sorter_.Sort(list, viewProjection, static_cast<float>(view.viewport.y), lightMatrix, lists_,
                  shadows_);
-    if (!shadows_) {
-        gl::Viewport(0, 0, view.viewport.x, view.viewport.y);
-        gl::Enable(GL_DEPTH_TEST);
-        gl::DepthFunc(GL_LEQUAL);
-        gl::DepthMask(GL_TRUE);
-        gl::Disable(GL_BLEND);
-        DrawMerged(view, viewProjection);
-        return;
-    }
-
-    // Shadow pass: the casters' depth from the light, pushed back a little by their slope so lit
-    // surfaces do not shadow themselves.
-    // Both passes draw opaque, depth-tested and culled; the interface leaves other state behind.
+    // Every pass starts opaque and depth-tested; the interface leaves other state behind.
     gl::Enable(GL_DEPTH_TEST);
     gl::DepthFunc(GL_LEQUAL);
     gl::DepthMask(GL_TRUE);
     gl::Disable(GL_BLEND);
-    gl::Enable(GL_CULL_FACE);
-    if (shadows_) {
-        gl::BindFramebuffer(GL_FRAMEBUFFER, shadowTarget_);
-        gl::Viewport(0, 0, kShadowMapSize, kShadowMapSize);
-        gl::Clear(GL_DEPTH_BUFFER_BIT);
-        gl::FrontFace(GL_CCW);
-        gl::CullFace(GL_BACK);
-        gl::Enable(GL_POLYGON_OFFSET_FILL);
-        gl::PolygonOffset(1.5f, 2.0f);
-        gl::UseProgram(shadowProgram_);
-        gl::UniformMatrix4fv(shadowLightMatrix_, 1, GL_FALSE, glm::value_ptr(lightMatrix));
-        for (int kind = 0; kind < kPrimitiveCount; ++kind)
-            Draw(casters_[kind], lists_.casters[kind]);
-        gl::Disable(GL_POLYGON_OFFSET_FILL);
-        gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!shadows_) {
+        gl::Viewport(0, 0, view.viewport.x, view.viewport.y);
+        DrawMerged(view, viewProjection);
+        return;
     }
+    gl::Enable(GL_CULL_FACE);
+    DrawShadowMap(lightMatrix);
     gl::Viewport(0, 0, view.viewport.x, view.viewport.y);
+    DrawLit(view, viewProjection, lightMatrix, toLight);
+}
 
+// The casters' depth from the light, pushed back a little by their slope so lit surfaces do not
+// shadow themselves.
+void SceneRenderer::DrawShadowMap(const glm::mat4& lightMatrix) {
+    gl::BindFramebuffer(GL_FRAMEBUFFER, shadowTarget_);
+    gl::Viewport(0, 0, kShadowMapSize, kShadowMapSize);
+    gl::Clear(GL_DEPTH_BUFFER_BIT);
+    gl::FrontFace(GL_CCW);
+    gl::CullFace(GL_BACK);
+    gl::Enable(GL_POLYGON_OFFSET_FILL);
+    gl::PolygonOffset(1.5f, 2.0f);
+    gl::UseProgram(shadowProgram_);
+    gl::UniformMatrix4fv(shadowLightMatrix_, 1, GL_FALSE, glm::value_ptr(lightMatrix));
+    for (int kind = 0; kind < kPrimitiveCount; ++kind) Draw(casters_[kind], lists_.casters[kind]);
+    gl::Disable(GL_POLYGON_OFFSET_FILL);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void SceneRenderer::DrawLit(const SceneView& view, const glm::mat4& viewProjection,
+                            const glm::mat4& lightMatrix, const glm::vec3& toLight) {
     gl::UseProgram(program_);
     gl::UniformMatrix4fv(viewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection));
     gl::UniformMatrix4fv(lightMatrix_, 1, GL_FALSE, glm::value_ptr(lightMatrix));
@@ -509,7 +508,7 @@ void SceneRenderer::Draw(const SceneDrawList& list, const SceneView& view) {
     gl::Uniform3fv(lightColor_, 1, glm::value_ptr(kLightColor));
     gl::Uniform3fv(sky_, 1, glm::value_ptr(kSky));
     gl::Uniform3fv(ground_, 1, glm::value_ptr(kGround));
-    const glm::vec2 texel(shadows_ ? 1.0f / kShadowMapSize : 0.0f);
+    const glm::vec2 texel(1.0f / kShadowMapSize);
     gl::Uniform2fv(shadowTexel_, 1, glm::value_ptr(texel));
     // One texel of the light's box in world units: the box's width over the map's.
     const float worldTexel =

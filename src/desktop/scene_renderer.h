@@ -1,6 +1,6 @@
-// Draws the collected scene, lit by one directional light and a sky/ground ambient, with a light
-// distance fog towards the background: with shadows, one instanced draw per primitive mesh and a
-// shadow map; without, one merged stream lit per vertex (see MeshMerger).
+// Draws the collected scene, lit by one directional light and a sky/ground ambient, fading a
+// little into the background colour with distance. With shadows: one instanced draw per
+// primitive mesh and a shadow map; without: one merged stream lit per vertex (see MeshMerger).
 #pragma once
 
 #include <array>
@@ -35,13 +35,14 @@ glm::mat4 FitShadow(const SceneView& view, const SceneDrawList& list, glm::vec3 
 // CPU only, so tests can check the culling without a GL context.
 class InstanceSorter {
 public:
+    // Bounding diameters on screen, in pixels: above the first, round parts get fine detail;
+    // below the second, parts are not drawn.
     static constexpr float kFinePixels = 56.0f;
-    static constexpr float kMinPixels = 1.0f;  // bounding diameters below this are not drawn  //
-                                               // bounding diameters above this get fine detail
+    static constexpr float kMinPixels = 1.0f;
 
     struct Lists {
-        std::array<std::array<std::vector<MeshInstance>, 2>, kPrimitiveCount>
-            opaque;  // [kind][detail]
+        // By [kind][detail].
+        std::array<std::array<std::vector<MeshInstance>, 2>, kPrimitiveCount> opaque;
         std::array<std::array<std::vector<MeshInstance>, 2>, kPrimitiveCount> transparent;
         std::array<std::vector<MeshInstance>, kPrimitiveCount> casters;
         size_t culled = 0;
@@ -85,6 +86,10 @@ private:
     bool InitShadow(std::string& error);
     bool InitMerged(std::string& error);
     void DrawMerged(const SceneView& view, const glm::mat4& viewProjection);
+    void DrawShadowMap(const glm::mat4& lightMatrix);
+    // The instanced parts, lit per pixel and shadowed through the map.
+    void DrawLit(const SceneView& view, const glm::mat4& viewProjection,
+                 const glm::mat4& lightMatrix, const glm::vec3& toLight);
 
     // The merged parts' program and their stream, which grows and then is reused.
     struct Merged {

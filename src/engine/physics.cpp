@@ -3,8 +3,8 @@
 
 #include <algorithm>
 #include <bit>
-#include <cassert>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <limits>
 
@@ -142,17 +142,21 @@ struct ParentPose {
     extent = Abs(r0) * half[0] + Abs(r1) * half[1] + Abs(r2) * half[2];
 }
 
+// The one-load reads in BoxOf lean on these fields lying back to back. Neither class is
+// standard-layout, so offsetof draws a warning, but GCC and Clang lay such fields out plainly.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+static_assert(offsetof(Transform, localRotation) ==
+              offsetof(Transform, localPosition) + sizeof(glm::vec3));
+static_assert(offsetof(Transform, localScale) ==
+              offsetof(Transform, localRotation) + sizeof(glm::quat));
+static_assert(offsetof(Collider, size) == offsetof(Collider, center) + sizeof(glm::vec3));
+#pragma GCC diagnostic pop
+
 // The world box of a collider under a parent of the given pose. The contact step and
 // Collider::WorldBounds both come here, so they agree to the last bit.
 [[gnu::always_inline]] inline void BoxOf(const ParentPose& pose, const Transform& t,
                                          const Collider& c, V4& min, V4& max) {
-    // The one-load reads below lean on these fields lying back to back.
-    [[maybe_unused]] auto at = [](const auto& field) {
-        return reinterpret_cast<const char*>(&field);
-    };
-    assert(at(t.localRotation) == at(t.localPosition) + sizeof(glm::vec3));
-    assert(at(t.localScale) == at(t.localRotation) + sizeof(glm::quat));
-    assert(at(c.size) == at(c.center) + sizeof(glm::vec3));
     V4 center;
     V4 extent;
     if (IsIdentity(t.localRotation)) [[likely]] {
@@ -405,17 +409,22 @@ void Physics::Step(Runtime& runtime) {
     DeliverTap(runtime);
 }
 
+// Three passes: the world box of every collider, the bodies whose slices name a trigger, and
+// the exact test of those bodies against the triggers named.
 void Physics::FindContacts() {
     if (gaps_) Compact();
+    MeasureBoxes();
+    SweepBodies();
+    MatchBodies();
+}
+
+// Over every collider, and kept tight so that many objects are fetched at once: the world box
+// of each, computed once per step. Triggers and colliders off any body are few; they are noted.
+void Physics::MeasureBoxes() {
     const size_t count = colliders_.size();
     boxes_.resize(count);
-    sweep_.resize(count);
     notPlain_.clear();
-    triggers_.clear();
     ParentPoseCache poses;
-    // Pass 1, over every collider and kept tight so that many objects are fetched at once: the
-    // world box of each, computed once per step. Triggers and colliders off any body are few;
-    // they are noted.
     Collider* const* colliders = colliders_.data();
     const GameObject* const* objects = objects_.data();
     WorldBox* boxes = boxes_.data();
@@ -442,27 +451,31 @@ void Physics::FindContacts() {
         std::memcpy(boxes[i].min.data(), &min, sizeof(min));
         std::memcpy(boxes[i].max.data(), &max, sizeof(max));
     }
+}
+
+// The triggers, sorted by min.z, ties in registration order (the order one body's entries are
+// reported in). Insertion sort: the order rarely changes. Colliders off any body meet no
+// trigger: their boxes are emptied.
+void Physics::CollectTriggers() {
     constexpr float inf = std::numeric_limits<float>::infinity();
     constexpr WorldBox kNothing{{inf, inf, inf, inf}, {-inf, -inf, -inf, -inf}};
-
-    // The triggers, sorted by min.z, ties in registration order (the order one body's entries
-    // are reported in). Insertion sort: the order rarely changes. Colliders off any body meet
-    // no trigger: their boxes are emptied.
+    triggers_.clear();
     for (int i : notPlain_) {
         const auto at = static_cast<size_t>(i);
-        Collider* c = colliders[at];
+        Collider* c = colliders_[at];
         const bool body = c->bodyEnabled_;
+        const WorldBox& box = boxes_[at];
         if (c->isTrigger) {
             Entry& e = triggers_.emplace_back();
             e.collider = c;
-            e.object = objects[at];
+            e.object = objects_[at];
             e.body = body;
             e.index = i;
-            e.min = glm::vec3(boxes[at].min[0], boxes[at].min[1], boxes[at].min[2]);
-            e.max = glm::vec3(boxes[at].max[0], boxes[at].max[1], boxes[at].max[2]);
+            e.min = glm::vec3(box.min[0], box.min[1], box.min[2]);
+            e.max = glm::vec3(box.max[0], box.max[1], box.max[2]);
         }
         if (body) continue;
-        boxes[at] = kNothing;
+        boxes_[at] = kNothing;
         if (touching_[at]) SetTouches(at, {});
     }
     for (size_t i = 1; i < triggers_.size(); ++i) {
@@ -474,11 +487,18 @@ void Physics::FindContacts() {
         }
         triggers_[j] = moving;
     }
-    // The bodies that may meet a trigger (see SliceFrame), and those that did in the last step.
-    // The slices are cut anew only when the triggers moved (or came or went).
+}
+
+// The bodies that may meet a trigger (see SliceFrame), and those that did in the last step. The
+// slices are cut anew only when the triggers moved (or came or went).
+void Physics::SweepBodies() {
+    CollectTriggers();
     if (!SlicesFit()) CutSlices();
     const SliceFrame frame{std::bit_cast<V4>(sliceLow_), std::bit_cast<V4>(slicesPerUnit_),
                            kSlices + 2.0f};
+    const size_t count = colliders_.size();
+    const WorldBox* boxes = boxes_.data();
+    sweep_.resize(count);
     Sweep* sweep = sweep_.data();
     size_t swept = 0;
     for (size_t i = 0; i < count; ++i) {
@@ -493,15 +513,20 @@ void Physics::FindContacts() {
         swept += (mask | touching_[i]) != 0;
     }
     sweep_.resize(swept);
+}
 
-    // Pass 2, in registration order (the order entries are delivered in): the bodies that may
-    // meet a trigger are checked exactly against the triggers their slices name.
+// In registration order (the order entries are delivered in): the swept bodies are checked
+// exactly against the triggers their slices name.
+void Physics::MatchBodies() {
     entering_.clear();
     const bool fewTriggers = triggers_.size() <= 32;
     // A body meets at most the triggers its mask names: up to 32 of them fit on the stack.
     std::array<Collider*, 32> few;
     if (!fewTriggers) found_.resize(triggers_.size());
     Collider** found = fewTriggers ? few.data() : found_.data();
+    Collider* const* colliders = colliders_.data();
+    const GameObject* const* objects = objects_.data();
+    const WorldBox* boxes = boxes_.data();
     for (const Sweep& s : sweep_) {
         const auto i = static_cast<size_t>(s.index);
         Collider* bc = colliders[i];

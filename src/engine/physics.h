@@ -55,6 +55,8 @@ private:
 
 class Collider : public Component {
 public:
+    // Back to back, like the transform's fields: the contact step loads each with its
+    // neighbour's float (a static_assert in physics.cpp holds it).
     glm::vec3 center{0.0f};
     glm::vec3 size{1.0f};
     bool isTrigger = false;
@@ -132,6 +134,10 @@ private:
     };
     void Compact();
     void FindContacts();
+    void MeasureBoxes();
+    void CollectTriggers();
+    void SweepBodies();
+    void MatchBodies();
     void CutSlices();
     bool SlicesFit() const;
     void SetTouches(size_t index, std::span<Collider* const> triggers);
@@ -146,12 +152,12 @@ private:
     // here, densely, so the step does not touch every collider's own memory twice.
     std::vector<TouchList> touches_;
     std::vector<const GameObject*> objects_;  // parallel to colliders_: their (fixed) objects
-    std::vector<uint8_t> touching_;           // parallel to colliders_: its touch list is not empty
+    std::vector<uint8_t> touching_;  // parallel to colliders_: 1 while its touch list has any
     size_t live_ = 0;
     bool gaps_ = false;
     std::vector<Collider*> found_;
-    std::vector<Pair>
-        entering_;  // delivered this step; entries of an unregistered collider are nulled
+    // The new pairs, delivered this step; those of a collider unregistered meanwhile are nulled.
+    std::vector<Pair> entering_;
     std::vector<int> notPlain_;  // colliders that are triggers or off any body, this step
     // This step's world boxes, parallel to colliders_; those of colliders off any body are
     // emptied once the triggers have taken theirs.

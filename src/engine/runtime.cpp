@@ -2,6 +2,7 @@
 #include "engine/runtime.h"
 
 #include <algorithm>
+#include <limits>
 
 #include <spdlog/spdlog.h>
 
@@ -150,12 +151,7 @@ void Runtime::EndBuild() {
     for (GameObject* o : built) {
         if (o->destroyed_ || !o->activeInHierarchy()) continue;
         for (size_t i = 0; i < o->components_.size(); ++i) {
-            Component& c = *o->components_[i];
-            if (!c.awoken_ && o->activeInHierarchy()) {
-                c.awoken_ = true;
-                ++callbackSerial_;
-                c.Awake();
-            }
+            if (o->activeInHierarchy()) Awaken(*o->components_[i]);
         }
     }
     for (GameObject* o : built) {
@@ -170,6 +166,15 @@ void Runtime::EndBuild() {
     if (ownsScratch) buildScratchInUse_ = false;
 }
 
+// Creation runs once per component. The serial tells a walk over the tree that a callback ran
+// and may have changed what it read.
+void Runtime::Awaken(Component& c) {
+    if (c.awoken_) return;
+    c.awoken_ = true;
+    ++callbackSerial_;
+    c.Awake();
+}
+
 void Runtime::MarkUnawoken(GameObject* object) {
     for (; object != nullptr && !object->subtreeUnawoken_; object = object->parent_) {
         object->subtreeUnawoken_ = true;
@@ -182,9 +187,7 @@ void Runtime::OnComponentAttached(Component& c) {
     if (buildDepth_ > 0) return;
     GameObject& o = c.gameObject();
     if (!o.activeInHierarchy()) return;
-    c.awoken_ = true;
-    ++callbackSerial_;
-    c.Awake();
+    Awaken(c);
     if (c.enabled_ && o.activeInHierarchy() && !c.enabledInHierarchy_ && !o.destroyed_) {
         SetEnabledInHierarchy(c, true);
     }
@@ -210,12 +213,7 @@ void Runtime::OnComponentEnabledChanged(Component& c) {
     if (buildDepth_ > 0) return;
     GameObject& o = c.gameObject();
     if (o.destroyed_) return;
-    bool active = o.activeInHierarchy();
-    if (active && !c.awoken_) {
-        c.awoken_ = true;
-        ++callbackSerial_;
-        c.Awake();
-    }
+    if (o.activeInHierarchy()) Awaken(c);
     bool want = c.awoken_ && c.enabled_ && o.activeInHierarchy();
     if (want != c.enabledInHierarchy_) SetEnabledInHierarchy(c, want);
 }
@@ -236,11 +234,7 @@ void Runtime::AwakeTree(GameObject& object, bool parentActive) {
     for (size_t i = 0; i < object.components_.size(); ++i) {
         Component& c = *object.components_[i];
         if (callbackSerial_ != before) active = object.activeInHierarchy();
-        if (!c.awoken_ && active) {
-            c.awoken_ = true;
-            ++callbackSerial_;
-            c.Awake();
-        }
+        if (active) Awaken(c);
     }
     if (callbackSerial_ != before) active = object.activeInHierarchy();
     bool pending = false;
@@ -349,7 +343,18 @@ void Runtime::RunPendingStarts() {
     }
 }
 
+// Brings the update list up to date before the frame steps: the woken resume, gaps close (and
+// long sleepers leave), the newly enabled join in creation order; then the slots that moved are
+// renumbered.
 void Runtime::MergeUpdateList() {
+    ResumeWoken();
+    size_t moved = CloseUpdateGaps();
+    moved = std::min(moved, JoinPendingUpdates());
+    for (size_t s = moved; s < updateList_.size(); ++s)
+        updateList_[s]->updateSlot_ = static_cast<int>(s);
+}
+
+void Runtime::ResumeWoken() {
     for (Component* c : unpark_) {
         if (c->updateSlot_ < 0) {
             // Left the list since it was woken (switched off and on): it joins anew.
@@ -364,64 +369,70 @@ void Runtime::MergeUpdateList() {
         }
     }
     unpark_.clear();
-    // Slots from here on moved and are renumbered below.
+}
+
+// Returns the first slot whose component moved (the list's old size when none did).
+size_t Runtime::CloseUpdateGaps() {
     size_t moved = updateList_.size();
     // Components asleep for good would keep the list long; past a limit they leave it and
     // rejoin through the pending list when woken.
     const bool evict = parkedCount_ > kParkedLimit && parkedCount_ > updateList_.size() / 2;
-    if (updateListDirty_ || evict) {
-        size_t w = 0;
-        for (size_t r = 0; r < updateList_.size(); ++r) {
-            Component* c = updateList_[r];
-            if (c == nullptr) continue;
-            if (evict && parked_[r]) {
-                c->updateSlot_ = -1;
-                --parkedCount_;
-                continue;
-            }
-            if (w != r && moved > w) moved = w;
-            parked_[w] = parked_[r];
-            updateList_[w++] = c;
+    if (!updateListDirty_ && !evict) return moved;
+    size_t w = 0;
+    for (size_t r = 0; r < updateList_.size(); ++r) {
+        Component* c = updateList_[r];
+        if (c == nullptr) continue;
+        if (evict && parked_[r]) {
+            c->updateSlot_ = -1;
+            --parkedCount_;
+            continue;
         }
-        if (w < updateList_.size() && moved > w) moved = w;
-        updateList_.resize(w);
-        parked_.resize(w);
-        updateListDirty_ = false;
+        if (w != r && moved > w) moved = w;
+        parked_[w] = parked_[r];
+        updateList_[w++] = c;
     }
-    if (!pendingUpdate_.empty()) {
-        size_t w = 0;
-        for (Component* c : pendingUpdate_) {
-            c->updateQueued_ = false;
-            if (c->enabledInHierarchy_ && !c->sleeping_ && c->updateSlot_ < 0) {
-                c->updateSlot_ = 0;  // claimed; real slot below
-                pendingUpdate_[w++] = c;
-            }
+    if (w < updateList_.size() && moved > w) moved = w;
+    updateList_.resize(w);
+    parked_.resize(w);
+    updateListDirty_ = false;
+    return moved;
+}
+
+// Returns the first slot whose component moved or joined (SIZE_MAX when none did).
+size_t Runtime::JoinPendingUpdates() {
+    size_t moved = std::numeric_limits<size_t>::max();
+    if (pendingUpdate_.empty()) return moved;
+    size_t w = 0;
+    for (Component* c : pendingUpdate_) {
+        c->updateQueued_ = false;
+        if (c->enabledInHierarchy_ && !c->sleeping_ && c->updateSlot_ < 0) {
+            c->updateSlot_ = 0;  // claimed; real slot below
+            pendingUpdate_[w++] = c;
         }
-        pendingUpdate_.resize(w);
-        std::sort(pendingUpdate_.begin(), pendingUpdate_.end(),
-                  [](const Component* a, const Component* b) { return a->id_ < b->id_; });
-        // Merge from the back so the list stays in creation order without a scratch buffer.
-        size_t n = updateList_.size();
-        size_t m = pendingUpdate_.size();
-        updateList_.resize(n + m);
-        parked_.resize(n + m);
-        size_t i = n, j = m, k = n + m;
-        while (j > 0) {
-            --k;
-            if (i > 0 && updateList_[i - 1]->id_ > pendingUpdate_[j - 1]->id_) {
-                --i;
-                updateList_[k] = updateList_[i];
-                parked_[k] = parked_[i];
-            } else {
-                updateList_[k] = pendingUpdate_[--j];
-                parked_[k] = 0;
-            }
-        }
-        if (m > 0) moved = std::min(moved, k);
-        pendingUpdate_.clear();
     }
-    for (size_t s = moved; s < updateList_.size(); ++s)
-        updateList_[s]->updateSlot_ = static_cast<int>(s);
+    pendingUpdate_.resize(w);
+    std::sort(pendingUpdate_.begin(), pendingUpdate_.end(),
+              [](const Component* a, const Component* b) { return a->id_ < b->id_; });
+    // Merge from the back so the list stays in creation order without a scratch buffer.
+    size_t n = updateList_.size();
+    size_t m = pendingUpdate_.size();
+    updateList_.resize(n + m);
+    parked_.resize(n + m);
+    size_t i = n, j = m, k = n + m;
+    while (j > 0) {
+        --k;
+        if (i > 0 && updateList_[i - 1]->id_ > pendingUpdate_[j - 1]->id_) {
+            --i;
+            updateList_[k] = updateList_[i];
+            parked_[k] = parked_[i];
+        } else {
+            updateList_[k] = pendingUpdate_[--j];
+            parked_[k] = 0;
+        }
+    }
+    if (m > 0) moved = k;
+    pendingUpdate_.clear();
+    return moved;
 }
 
 void Runtime::RunUpdates() {

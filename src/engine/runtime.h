@@ -102,6 +102,7 @@ public:
     void SetSleeping(Component& c, bool sleeping);
 
 private:
+    void Awaken(Component& c);
     void MarkUnawoken(GameObject* object);
     void AwakeTree(GameObject& object);
     void AwakeTree(GameObject& object, bool parentActive);
@@ -111,6 +112,9 @@ private:
     void LeaveUpdateList(Component& c);
     void RunPendingStarts();
     void MergeUpdateList();
+    void ResumeWoken();
+    size_t CloseUpdateGaps();
+    size_t JoinPendingUpdates();
     void RunUpdates();
     void DestroyNow(GameObject& object);
     void FlushDestroyed();

@@ -13,6 +13,8 @@ class Transform {
 public:
     explicit Transform(GameObject& owner) : owner_(&owner) {}
 
+    // Back to back, in this order: the contact step reads each with its neighbour's float in
+    // one 16-byte load (a static_assert in physics.cpp holds it).
     glm::vec3 localPosition{0.0f};
     glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale{1.0f};

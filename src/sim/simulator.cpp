@@ -94,7 +94,10 @@ SimReport RunSimulation(const SimOptions& options) {
         PayoutCounter payouts;
         double gameTime = 0.0;
         double nextTick = 1.0;
-        std::optional<double> waitStart;
+        // Since when nothing has been affordable. Not an optional: GCC 12 warns of a read before
+        // the write through one here.
+        bool waiting = false;
+        double waitStart = 0.0;
         InputScript input = options.input;
         for (long long f = 0; f < frames; ++f) {
             input.Apply(game.runtime().time().frameCount, game.runtime().input());
@@ -114,12 +117,13 @@ SimReport RunSimulation(const SimOptions& options) {
                     player.WatchOfferedVideos();
                     const bool didBuy = player.BuyCheapest(wallet->coinCount, bought);
                     if (player.anyAffordable()) {
-                        waitStart.reset();
-                    } else if (!waitStart) {
+                        waiting = false;
+                    } else if (!waiting) {
+                        waiting = true;
                         waitStart = t;
                     }
-                    if (waitStart && *waitStart < 3600.0) {
-                        const double wait = std::min(t, 3600.0) - *waitStart;
+                    if (waiting && waitStart < 3600.0) {
+                        const double wait = std::min(t, 3600.0) - waitStart;
                         report.milestones.longestWaitFirstHour =
                             std::max(report.milestones.longestWaitFirstHour, wait);
                     }

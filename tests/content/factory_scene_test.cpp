@@ -460,7 +460,9 @@ TEST_F(FactorySceneTest, LaterFactoriesRunTheirOwnLinesWithWaysBackAndOn) {
         std::vector<NewFactoryBtScript*> next;
         rt_->Find("Progress")->GetComponentsInChildren(next, true);
         ASSERT_EQ(next.size(), buildIndex < 4 ? 1u : 0u);
-        if (!next.empty()) EXPECT_EQ(next[0]->targetScene, buildIndex + 1);
+        if (!next.empty()) {
+            EXPECT_EQ(next[0]->targetScene, buildIndex + 1);
+        }
 
         // The driving line earns once its first machine is bought.
         GameManager::Instance->addCoin(1.0e7f);

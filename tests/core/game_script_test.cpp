@@ -123,9 +123,11 @@ TEST_F(GameScriptTest, MultiplyingUpgradesAddTheirPercentages) {
     Build({.upgrades = true});
     upgrades->upgrades = {
         {{Upgrade(Affects::Income, Operation::Multiply, 0.1f, 3),
-          Upgrade(Affects::GameSpeed, Operation::Add, 5.0f, 0)}},
+          Upgrade(Affects::GameSpeed, Operation::Add, 5.0f, 0)},
+         ""},
         {{Upgrade(Affects::Income, Operation::Multiply, 0.05f, 2),
-          Upgrade(Affects::Income, Operation::Add, 9.0f, 0)}},
+          Upgrade(Affects::Income, Operation::Add, 9.0f, 0)},
+         ""},
     };
     gs->ApplyIngameUpg();
     EXPECT_NEAR(gs->GetIncomeMultiply(), 2.8f, 1e-5f);
@@ -142,7 +144,8 @@ TEST_F(GameScriptTest, AddingUpgradesComeAfterTheMultiplier) {
     Build({.upgrades = true});
     upgrades->upgrades = {{{Upgrade(Affects::GameSpeed, Operation::Multiply, 0.25f, 2),
                             Upgrade(Affects::GameSpeed, Operation::Add, 0.5f, 1),
-                            Upgrade(Affects::Income, Operation::Add, 0.5f, 3)}}};
+                            Upgrade(Affects::Income, Operation::Add, 0.5f, 3)},
+                           ""}};
     gs->ApplyIngameUpg();
     EXPECT_FLOAT_EQ(gs->GetGameSpeed(), 2.0f * 1.5f + 0.5f);
     EXPECT_FLOAT_EQ(gs->GetIncomeMultiply(), 1.0f + 1.5f);

@@ -131,7 +131,7 @@ protected:
 // --- records ---
 
 TEST_F(InGameUpgradeTest, PricesGrowWithTheSquareAndRoundHalvesToEven) {
-    Build({{{Upgrade(100.0f, 50.0f, 10)}}});
+    Build({{{Upgrade(100.0f, 50.0f, 10)}, ""}});
     struct Case {
         float priceStart, stepPrice, multiply;
         int level, expected;
@@ -155,7 +155,7 @@ TEST_F(InGameUpgradeTest, LevelsComeFromTheStoreAndPurchasesStoreThem) {
     world.prefs().SetInt("inupg_1_0", 2);
     UpgradeData fromScene = Upgrade(100.0f, 0.0f, 5);
     fromScene.level = 7;  // never taken in play
-    Build({{{Upgrade(100.0f, 0.0f, 5), fromScene}}, {{fromScene}}});
+    Build({{{Upgrade(100.0f, 0.0f, 5), fromScene}, ""}, {{fromScene}, ""}});
     EXPECT_TRUE(system->setUp());
     EXPECT_EQ(system->upgrades[0].upgradeDatas[1].level, 0);
     const UpgradeData& stored = system->upgrades[1].upgradeDatas[0];
@@ -226,7 +226,7 @@ TEST_F(InGameUpgradeTest, OpeningShowsTheCategoryRowsAndTakesThePopupLock) {
 
 TEST_F(InGameUpgradeTest, RewardedRowsSkipTheFirstRowAndStopAtSix) {
     std::vector<UpgradeData> ten(10, Upgrade(100.0f, 0.0f, 10));
-    Build({{ten}}, 10);
+    Build({{ten, ""}}, 10);
     std::vector<int> timesRewarded(10, 0);
     int openingsAtTheLimit = 0;
     for (int opening = 0; opening < 300; ++opening) {
@@ -252,7 +252,7 @@ TEST_F(InGameUpgradeTest, RewardedRowsSkipTheFirstRowAndStopAtSix) {
 }
 
 TEST_F(InGameUpgradeTest, UnknownCategoryOpensNothing) {
-    Build({{{Upgrade(100.0f, 0.0f, 5)}}});
+    Build({{{Upgrade(100.0f, 0.0f, 5)}, ""}});
     system->ShowUpgradePanel(3);
     system->ShowUpgradePanel(-1);
     EXPECT_FALSE(ui->blockPopup);
@@ -263,7 +263,7 @@ TEST_F(InGameUpgradeTest, UnknownCategoryOpensNothing) {
 // --- purchase and claim ---
 
 TEST_F(InGameUpgradeTest, BuyingChargesSendsTheEventAndRefreshesTheRow) {
-    Build({{{Upgrade(100.0f, 50.0f, 2, Affects::GameSpeed, 0.25f)}}});
+    Build({{{Upgrade(100.0f, 50.0f, 2, Affects::GameSpeed, 0.25f)}, ""}});
     wallet->coinCount = 99.0f;
     system->ShowUpgradePanel(0);
     EXPECT_FALSE(rowList[0]->buyBt->interactable);
@@ -289,7 +289,7 @@ TEST_F(InGameUpgradeTest, BuyingChargesSendsTheEventAndRefreshesTheRow) {
 }
 
 TEST_F(InGameUpgradeTest, ClosedPanelIsNotRefreshed) {
-    Build({{{Upgrade(100.0f, 0.0f, 5)}}});
+    Build({{{Upgrade(100.0f, 0.0f, 5)}, ""}});
     rowList[0]->buyBt->interactable = false;
     wallet->coinCount = 1000.0f;
     system->UpdateBts();
@@ -299,7 +299,7 @@ TEST_F(InGameUpgradeTest, ClosedPanelIsNotRefreshed) {
 
 TEST_F(InGameUpgradeTest, RewardedRowStartsTheVideoAndItsClaimIsFree) {
     std::vector<UpgradeData> ten(10, Upgrade(500.0f, 0.0f, 10));
-    Build({{ten}}, 10);
+    Build({{ten, ""}}, 10);
     int idx = -1;
     while (idx < 0) {
         system->ShowUpgradePanel(0);
@@ -337,7 +337,7 @@ TEST_F(InGameUpgradeTest, RewardedRowStartsTheVideoAndItsClaimIsFree) {
 }
 
 TEST_F(InGameUpgradeTest, ClaimWithoutAPendingRowDoesNothing) {
-    Build({{{Upgrade(100.0f, 0.0f, 5)}}});
+    Build({{{Upgrade(100.0f, 0.0f, 5)}, ""}});
     system->ShowUpgradePanel(0);
     gs->ActivateBoost(4);
     system->ClaimRewarded();
@@ -364,9 +364,9 @@ TEST_P(NotificationTest, MarkersFollowWhatIsAffordable) {
     const MarkerCase& c = GetParam();
     world.prefs().SetInt("dpt_2", 1);
     world.prefs().SetInt("inupg_2_0", 3);
-    Build({{{Upgrade(300.0f, 0.0f, 5)}},
-           {{Upgrade(100.0f, 0.0f, 5)}},
-           {{Upgrade(10.0f, 0.0f, 3), Upgrade(800.0f, 0.0f, 5)}}},
+    Build({{{Upgrade(300.0f, 0.0f, 5)}, ""},
+           {{Upgrade(100.0f, 0.0f, 5)}, ""},
+           {{Upgrade(10.0f, 0.0f, 3), Upgrade(800.0f, 0.0f, 5)}, ""}},
           6, {500, 1000});
     ASSERT_TRUE(gs->departmentScriptList[1]->isUnlocked);
     wallet->coinCount = c.coins;
@@ -394,12 +394,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(InGameUpgradeTest, LaterFactorySkipsThePlacesOfTheOtherFactories) {
     world.prefs().SetInt("dpt_5", 1);
     world.prefs().SetInt("inupg_1_0", 4);  // the first factory's, not read here
-    Build({{{Upgrade(300.0f, 0.0f, 5)}},
+    Build({{{Upgrade(300.0f, 0.0f, 5)}, ""},
            {},
            {},
            {},
-           {{Upgrade(100.0f, 0.0f, 5)}},
-           {{Upgrade(800.0f, 0.0f, 5)}}},
+           {{Upgrade(100.0f, 0.0f, 5)}, ""},
+           {{Upgrade(800.0f, 0.0f, 5)}, ""}},
           6, {500, 1000}, /*firstType=*/4);
     auto& list = gs->departmentScriptList;
     ASSERT_EQ(list.size(), 5u);
@@ -426,7 +426,7 @@ TEST_F(InGameUpgradeTest, LaterFactorySkipsThePlacesOfTheOtherFactories) {
 }
 
 TEST_F(InGameUpgradeTest, MissingDepartmentEndsTheMarkerPassUntouched) {
-    Build({{{Upgrade(10.0f, 0.0f, 5)}}, {{Upgrade(10.0f, 0.0f, 5)}}});
+    Build({{{Upgrade(10.0f, 0.0f, 5)}, ""}, {{Upgrade(10.0f, 0.0f, 5)}, ""}});
     wallet->coinCount = 1000.0f;
     system->CheckNotifications();
     EXPECT_FALSE(Marker(ui->upgradeBt));

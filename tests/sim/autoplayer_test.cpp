@@ -41,8 +41,9 @@ TEST(AutoplayerTest, BuysFieldsDepartmentsUpgradesAndTheNextFactory) {
             kinds.insert(bought.kind);
             EXPECT_NE(Autoplayer::Describe(bought), "?");
             // The purchase left no popup open behind it.
-            if (bought.kind == Purchase::Kind::Upgrade)
+            if (bought.kind == Purchase::Kind::Upgrade) {
                 EXPECT_FALSE(UIManager::Instance->inGameUpgradePanel->activeSelf());
+            }
             if (bought.kind == Purchase::Kind::Factory) break;
         }
         for (int f = 0; f < 4; ++f) rt->Step(kStep);
