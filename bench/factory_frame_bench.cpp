@@ -14,7 +14,6 @@
 #include "content/factory_builder.h"
 #include "content/scenes.h"
 #include "core/game_script.h"
-#include "core/number_format.h"
 #include "core/saved_keys.h"
 #include "engine/game_object.h"
 #include "engine/runtime.h"
@@ -89,7 +88,6 @@ size_t ItemsOnLanes() {
 }
 
 void BM_BusiestFactoryFrame(benchmark::State& state) {
-    SetDecimalSeparator(".");
     auto host = platform::MakeMemoryServiceHost(1);
     Runtime rt(host->services());
     rt.SetBuildList(content::BuildList());

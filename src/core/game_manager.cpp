@@ -16,20 +16,26 @@
 namespace fw {
 namespace {
 
+// The store of the wallet's runtime: the int helpers are static, the store is the run's.
 platform::PreferenceStore* Prefs() {
-    Runtime* rt = Runtime::Current();
-    return rt != nullptr ? rt->services().prefs : nullptr;
+    const GameManager* wallet = GameManager::Instance;
+    return wallet != nullptr ? wallet->runtime().services().prefs : nullptr;
 }
 
 // "#.#" of the amount in the unit, followed by the unit letter; no allocation.
 void SetUnitText(Text& label, float amountInUnit, char unit) {
     char buf[kNumberTextCapacity + 1];
-    size_t n = FormatNumber(amountInUnit, NumberPattern::HashDotHash, buf, kNumberTextCapacity);
+    size_t n = FormatNumber(amountInUnit, NumberPattern::HashDotHash,
+                            DeviceNumberFormat(label.runtime()), buf, kNumberTextCapacity);
     buf[n++] = unit;
     label.text.assign(buf, n);
 }
 
 }  // namespace
+
+WalletLedger& Ledger(Runtime& runtime) {
+    return runtime.RunState<WalletLedger>();
+}
 
 void GameManager::Awake() {
     Instance = this;
@@ -51,6 +57,7 @@ void GameManager::addCoin(float amount, Transform* /*target*/) {
     const float before = coinCount;
     coinCount = std::max(coinCount + amount, 0.0f);
     const double moved = static_cast<double>(coinCount) - before;
+    WalletLedger& ledger = Ledger(runtime());
     (moved >= 0.0 ? ledger.earned : ledger.spent) += moved >= 0.0 ? moved : -moved;
     if (platform::PreferenceStore* prefs = runtime().services().prefs) {
         prefs->SetFloat(keys::kCoinCount, coinCount);
@@ -90,7 +97,7 @@ void GameManager::CalcIncomeRate() {
 
     UIManager* ui = UIManager::Instance;
     if (ui != nullptr && ui->incomeRateText != nullptr) {
-        ui->incomeRateText->text = IncomeText(others + incomeRate);
+        ui->incomeRateText->text = IncomeText(others + incomeRate, DeviceNumberFormat(runtime()));
     }
 
     platform::PreferenceStore* prefs = runtime().services().prefs;

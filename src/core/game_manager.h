@@ -10,10 +10,15 @@ namespace fw {
 
 class Transform;
 
+class Runtime;
+
+// Money actually moved in and out over the run, across scenes; read by reports.
 struct WalletLedger {
     double earned = 0.0;
     double spent = 0.0;
 };
+// The ledger of a run: kept by its runtime, so every run starts from nothing.
+WalletLedger& Ledger(Runtime& runtime);
 
 class GameManager : public Component {
 public:
@@ -25,9 +30,6 @@ public:
     // Value credited on this factory since the last measurement.
     float lastRate = 0.0f;
     static inline int firstLevelIndex = 1;
-
-    // Money actually moved in and out over the app run, across scenes; read by reports.
-    static inline WalletLedger ledger{};
 
     void Awake() override;
     void Start() override;

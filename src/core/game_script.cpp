@@ -13,6 +13,7 @@
 #include "core/attribution_tokens.h"
 #include "core/game_manager.h"
 #include "core/money_text.h"
+#include "core/number_format.h"
 #include "core/remote_values.h"
 #include "core/saved_keys.h"
 #include "core/scene_helper_script.h"
@@ -86,7 +87,8 @@ void GameScript::Start() {
     UIManager* ui = UIManager::Instance;
     if (ui != nullptr && ui->incomeRateText != nullptr) {
         const auto& incomes = SceneHelperScript::sceneIncomes;
-        ui->incomeRateText->text = IncomeText(incomes[0] + incomes[1] + incomes[2] + incomes[3]);
+        ui->incomeRateText->text = IncomeText(incomes[0] + incomes[1] + incomes[2] + incomes[3],
+                                              DeviceNumberFormat(runtime()));
     }
     if (ui != nullptr) {
         if (sceneIdx > 0) {
@@ -324,7 +326,7 @@ void GameScript::CheckOfflineIncome() {
     if (UIManager* ui = UIManager::Instance) {
         SetActive(ui->offlienIncomePanel, true);
         if (ui->offlieIncomeText != nullptr)
-            ui->offlieIncomeText->text = PriceText(offlineIncomeVal);
+            ui->offlieIncomeText->text = PriceText(offlineIncomeVal, DeviceNumberFormat(runtime()));
     }
 }
 

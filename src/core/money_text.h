@@ -6,9 +6,12 @@
 
 namespace fw {
 
-std::string PriceText(float value);        // "$" + short text
-std::string EarningText(float value);      // "+$" + short text
-std::string IncomeText(float perSecond);   // "$" + short text + " /s"
-std::string SuffixPriceText(float value);  // short text + "$" (new-factory button)
+class NumberFormat;
+
+// Each in the device's number format (DeviceNumberFormat of the runtime).
+std::string PriceText(float value, const NumberFormat& format);        // "$" + short text
+std::string EarningText(float value, const NumberFormat& format);      // "+$" + short text
+std::string IncomeText(float perSecond, const NumberFormat& format);   // "$" + text + " /s"
+std::string SuffixPriceText(float value, const NumberFormat& format);  // text + "$"
 
 }  // namespace fw

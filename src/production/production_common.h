@@ -22,7 +22,7 @@ namespace production {
 // The line registered under `lineIdx`, or nullptr when there is no controller or no such line.
 ProductionLineScript* LineAt(int lineIdx);
 
-// The preference store of the running game; nullptr without one.
+// The preference store of the game controller's runtime; nullptr without either.
 platform::PreferenceStore* Prefs();
 
 void SetActive(GameObject* object, bool value);

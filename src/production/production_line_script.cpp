@@ -226,14 +226,21 @@ void ProductionLineScript::NoteFilling(ProductScript* item) {
 }
 
 void ProductionLineScript::SetStrokePass(bool on) {
-    inStrokePass_ = on;
-    if (on) ++strokePass_;
+    // Every line the stroke reaches learns of it; a line that joins mid-stroke takes a fresh look
+    // at each call, which sees the same.
+    const auto& lines = GameScript::Instance->productionLines;
+    for (size_t li = 0; li < lines.size(); ++li) {
+        if (ProductionLineScript* line = lines[li]) {
+            line->inStrokePass_ = on;
+            line->spotsInPass_ = false;
+        }
+    }
 }
 
 const ItemSpots& ProductionLineScript::StrokeSpots() {
-    if (!inStrokePass_ || spotsPass_ != strokePass_ || !strokeSpots_.Covers(*this)) {
+    if (!inStrokePass_ || !spotsInPass_ || !strokeSpots_.Covers(*this)) {
         strokeSpots_.Take(*this);
-        spotsPass_ = inStrokePass_ ? strokePass_ : 0;
+        spotsInPass_ = inStrokePass_;
     }
     return strokeSpots_;
 }

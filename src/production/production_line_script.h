@@ -130,7 +130,8 @@ private:
     std::vector<ProductScript*> fillingItems_;
 
     void DriveClock(int k);
-    static void SetStrokePass(bool on);
+    // Tells every line that the stroke pass starts (true) or ended (false).
+    void SetStrokePass(bool on);
     void MoveItems(ProductionLineScript& line, float step, float limit, float realDelta);
     void PlaceLaneSign();
     void ApplyCameraCornerRule();
@@ -144,9 +145,8 @@ private:
     std::array<production::ComponentLink<Button>, 2> laneBts_;
     std::array<EarningLabel, 5> payoutLabels_;  // of lanes 0..4; further pop-ups go uncached
     ItemSpots strokeSpots_;
-    uint64_t spotsPass_ = 0;  // the stroke pass strokeSpots_ was taken in; 0: none
-    static inline uint64_t strokePass_ = 0;
-    static inline bool inStrokePass_ = false;
+    bool inStrokePass_ = false;  // the driving line's stroke pass is running over this line
+    bool spotsInPass_ = false;   // strokeSpots_ was taken in the running pass
 };
 
 }  // namespace fw

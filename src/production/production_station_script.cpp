@@ -6,6 +6,7 @@
 #include "ads/ad_manager_script.h"
 #include "core/game_manager.h"
 #include "core/game_script.h"
+#include "core/number_format.h"
 #include "core/price_rule.h"
 #include "core/saved_keys.h"
 #include "engine/game_object.h"
@@ -33,7 +34,8 @@ void ShowMachine(Transform* machine, bool visible) {
 }  // namespace
 
 void ProductionStationScript::Awake() {
-    stationID = keys::StationId(transform().position(), productLineIdx);
+    stationID =
+        keys::StationId(transform().position(), productLineIdx, DeviceNumberFormat(runtime()));
 }
 
 void ProductionStationScript::Start() {

@@ -35,6 +35,7 @@ namespace fw {
 class Animator;
 class AudioSource;
 class Button;
+class NumberFormat;
 class ProductionLineScript;
 class SubMachineHeadScript;
 
@@ -131,8 +132,9 @@ public:
     // The head motion's clock phase ("time" on the animator), set by the driving line each frame.
     void SetHeadTime(float phase);
 
-    // Short money text of every price label, pop-up and income display (core/money_text.cpp).
-    static std::string MoneyShortener(float value);
+    // Short money text of every price label, pop-up and income display (core/money_text.cpp),
+    // in the device's number format.
+    static std::string MoneyShortener(float value, const NumberFormat& format);
 
     // Read-only views of the private state, for tools and tests.
     bool unlocked() const { return isUnlocked; }
