@@ -39,13 +39,13 @@ void PurchaseHaptic(Runtime& runtime);
 void SetMoneyText(Text& label, std::string_view prefix, float value);
 
 // A child of an object, looked up again only when the object's children change: signs are
-// refreshed every frame in which an item pays.
+// refreshed every frame in which an item pays. Children versions are stamps no other object
+// shares (and an object without children has none), so the version alone tells the parent.
 class ChildLink {
 public:
     GameObject* Get(GameObject* parent, int index) {
         if (parent == nullptr) return nullptr;
-        if (parent != parent_ || parent->childrenVersion() != version_ || index != index_) {
-            parent_ = parent;
+        if (parent->childrenVersion() != version_ || index != index_) {
             version_ = parent->childrenVersion();
             index_ = index;
             child_ = parent->child(index);
@@ -54,7 +54,6 @@ public:
     }
 
 private:
-    const GameObject* parent_ = nullptr;
     uint32_t version_ = 0;
     int index_ = -1;
     GameObject* child_ = nullptr;
@@ -68,8 +67,8 @@ public:
     T* Get(GameObject* object) {
         if (object == nullptr) return nullptr;
         const size_t count = object->components().size();
-        if (object != object_ || count != count_) {
-            object_ = object;
+        if (object->id() != objectId_ || count != count_) {
+            objectId_ = object->id();
             count_ = count;
             component_ = object->GetComponent<T>();
         }
@@ -77,7 +76,7 @@ public:
     }
 
 private:
-    const GameObject* object_ = nullptr;
+    uint64_t objectId_ = 0;  // ids tell objects apart, where an address could be a freed one's
     size_t count_ = 0;
     T* component_ = nullptr;
 };

@@ -51,8 +51,8 @@ void ProductionStationScript::OnDestroy() {
 
 void ProductionStationScript::SetHeadTime(float phase) {
     if (animator == nullptr) return;
-    if (animator != timeOf_) {
-        timeOf_ = animator;
+    if (animator->id() != timeOf_) {
+        timeOf_ = animator->id();
         timeParam_ = animator->ParameterIndex("time");
     }
     animator->SetFloat(timeParam_, phase);

@@ -75,7 +75,7 @@ public:
         PriceLabel priceLabel_;
         production::ChildLink priceFace_;
         production::ChildLink freeFace_;
-        mutable Transform* headOf_ = nullptr;  // the model the cached head was found on
+        mutable uint64_t headOf_ = 0;  // object id of the model the cached head was found on
         mutable SubMachineHeadScript* head_ = nullptr;
     };
 
@@ -156,7 +156,7 @@ private:
     production::ChildLink secondFace_;
     production::ComponentLink<Button> secondBt_;
     production::ComponentLink<AudioSource> sound_;
-    const Animator* timeOf_ = nullptr;  // the animator timeParam_ belongs to
+    uint64_t timeOf_ = 0;  // component id of the animator timeParam_ belongs to
     int timeParam_ = -1;
 };
 
