@@ -82,7 +82,7 @@ void StoreTopLevels(platform::PreferenceStore& prefs) {
 size_t ItemsOnLanes() {
     size_t n = 0;
     for (ProductionLineScript* line : GameScript::Instance->productionLines) {
-        if (line != nullptr) n += line->activeProducts.size();
+        if (line != nullptr) n += line->activeProducts().size();
     }
     return n;
 }
