@@ -321,6 +321,30 @@ TEST_F(ProductionLineTest, ItemsRetireOnlyPastTheEndAndAreReused) {
     EXPECT_TRUE(line->pool().empty());
 }
 
+// The line alone keeps its items and their transforms in step: an item retired from the middle
+// and placed again from the pool moves with the rest, each by the same travel.
+TEST_F(ProductionLineTest, AnItemRetiredMidLaneAndPlacedAgainMovesInStepWithTheRest) {
+    Build({.lineLen = 1000.0f});
+    world.RunSeconds(6.0f);
+    ASSERT_GE(line->activeProducts().size(), 3u);
+    ProductScript* retired = line->activeProducts()[1];
+    retired->Hide();
+    line->PlaceProduct();
+    ASSERT_EQ(line->activeProducts().back(), retired);
+    EXPECT_EQ(retired->transform().localPosition.z, 0.0f);
+
+    std::vector<float> before;
+    for (const ProductScript* p : line->activeProducts())
+        before.push_back(p->transform().localPosition.z);
+    world.Step();
+    const auto& items = line->activeProducts();
+    ASSERT_GE(items.size(), before.size());
+    const float travel = before[0] - items[0]->transform().localPosition.z;
+    EXPECT_GT(travel, 0.0f);
+    for (size_t i = 0; i < before.size(); ++i)
+        EXPECT_NEAR(before[i] - items[i]->transform().localPosition.z, travel, 1e-4f) << i;
+}
+
 TEST_F(ProductionLineTest, ItemsRetiringTogetherLeaveTheButtonsAsARefreshAfterEachWould) {
     world.remote().Set("gamespeed", 0.0);
     world.prefs().SetInt("pl0", 3);
