@@ -8,9 +8,8 @@
 
 namespace fw {
 
-class Transform;
-
 class Runtime;
+class Transform;
 
 // Money actually moved in and out over the run, across scenes; read by reports.
 struct WalletLedger {
