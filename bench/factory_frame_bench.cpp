@@ -14,7 +14,6 @@
 #include "content/factory_builder.h"
 #include "content/scenes.h"
 #include "core/game_script.h"
-#include "core/number_format.h"
 #include "core/saved_keys.h"
 #include "engine/game_object.h"
 #include "engine/runtime.h"
@@ -88,13 +87,12 @@ void StoreTopLevels(platform::PreferenceStore& prefs) {
 size_t ItemsOnLanes() {
     size_t n = 0;
     for (ProductionLineScript* line : GameScript::Instance->productionLines) {
-        if (line != nullptr) n += line->activeProducts.size();
+        if (line != nullptr) n += line->activeProducts().size();
     }
     return n;
 }
 
 void BM_BusiestFactoryFrame(benchmark::State& state) {
-    SetDecimalSeparator(".");
     auto host = platform::MakeMemoryServiceHost(1);
     Runtime rt(host->services());
     rt.SetBuildList(content::BuildList());

@@ -23,7 +23,6 @@ public:
     explicit RuntimeWorld(std::uint32_t seed = 1, platform::AdService* adService = nullptr)
         : host_(platform::MakeMemoryServiceHost(seed)) {
         SceneHelperScript::ResetForNewRun();
-        SetDecimalSeparator(".");
         platform::Services services = host_->services();
         if (adService != nullptr) services.ads = adService;
         runtime_ = std::make_unique<Runtime>(services);
@@ -66,7 +65,6 @@ protected:
         if (!runtime_) return;
         runtime_.reset();
         SceneHelperScript::ResetForNewRun();
-        SetDecimalSeparator(".");
     }
 
 private:

@@ -33,7 +33,6 @@ bool PopupBlocked() {
 void AdManagerScript::Awake() {
     if (Instance != nullptr) return;
     Instance = this;
-    serial_ = ++nextSerial_;
 
     const platform::RemoteConfig* rc = runtime().services().remote;
     firstInterSec = remote::Get(rc, remote::kFirstInterSec);
@@ -44,8 +43,8 @@ void AdManagerScript::Awake() {
     resetDelayInter = remote::Get(rc, remote::kResetDelayInter);
 
     if (platform::AdService* ads = runtime().services().ads) {
-        ads->Initialize([serial = serial_] {
-            if (Instance != nullptr && Instance->serial_ == serial) Instance->OnSdkInit();
+        ads->Initialize([asker = id()] {
+            if (Instance != nullptr && Instance->id() == asker) Instance->OnSdkInit();
         });
     }
 }
@@ -167,9 +166,9 @@ void AdManagerScript::ShowRewarded(int rwType, bool fromPopup) {
     SendEvent(RewardEventName("clicked"));
     // Only the controller that asked handles the result; a result arriving after its scene has
     // ended is dropped.
-    ads->ShowRewarded([serial = serial_](platform::RewardedResult result) {
+    ads->ShowRewarded([asker = id()](platform::RewardedResult result) {
         AdManagerScript* self = Instance;
-        if (self != nullptr && self->serial_ == serial && self->sdkInitDone_)
+        if (self != nullptr && self->id() == asker && self->sdkInitDone_)
             self->RewardedAdResultCallback(result);
     });
 }

@@ -111,9 +111,8 @@ private:
     std::string RewardEventName(std::string_view outcome) const;
     void SendEvent(std::string_view name);
 
-    // Callbacks of the ad service may outlive this scene; they find their controller by serial.
-    static inline uint64_t nextSerial_ = 0;
-    uint64_t serial_ = 0;
+    // Callbacks of the ad service may outlive this scene; they find their controller by its
+    // component id, which a later controller never has (an address it might).
     bool sdkInitDone_ = false;
 };
 

@@ -15,19 +15,26 @@
 namespace fw {
 namespace {
 
+// The store of the wallet's runtime: the int helpers are static, the store is the run's.
 platform::PreferenceStore* Prefs() {
-    Runtime* rt = Runtime::Current();
-    return rt != nullptr ? rt->services().prefs : nullptr;
+    const GameManager* wallet = GameManager::Instance;
+    return wallet != nullptr ? wallet->runtime().services().prefs : nullptr;
 }
 
 // "#.#" of the amount in the unit, followed by the unit letter, into `buf`; its length.
-size_t UnitText(char (&buf)[kNumberTextCapacity + 1], float amountInUnit, char unit) {
-    size_t n = FormatNumber(amountInUnit, NumberPattern::HashDotHash, buf, kNumberTextCapacity);
+size_t UnitText(char (&buf)[kNumberTextCapacity + 1], float amountInUnit, char unit,
+                const NumberFormat& format) {
+    size_t n =
+        FormatNumber(amountInUnit, NumberPattern::HashDotHash, format, buf, kNumberTextCapacity);
     buf[n++] = unit;
     return n;
 }
 
 }  // namespace
+
+WalletLedger& Ledger(Runtime& runtime) {
+    return runtime.RunState<WalletLedger>();
+}
 
 void GameManager::Awake() {
     Instance = this;
@@ -49,6 +56,7 @@ void GameManager::addCoin(float amount, Transform* /*target*/) {
     const float before = coinCount;
     coinCount = std::max(coinCount + amount, 0.0f);
     const double moved = static_cast<double>(coinCount) - before;
+    WalletLedger& ledger = Ledger(runtime());
     (moved >= 0.0 ? ledger.earned : ledger.spent) += moved >= 0.0 ? moved : -moved;
     if (platform::PreferenceStore* prefs = runtime().services().prefs) {
         prefs->SetFloat(keys::kCoinCount, coinCount);
@@ -76,9 +84,9 @@ void GameManager::updateCoinUI() {
     const float c = coinCount;
     // Strict bounds: exactly 1,000,000 still reads 1000K, and whole coins below 1,001.
     if (c > 1000000.0f) {
-        n = UnitText(buf, c / 1000000.0f, 'M');
+        n = UnitText(buf, c / 1000000.0f, 'M', DeviceNumberFormat(runtime()));
     } else if (c > 1000.0f) {
-        n = UnitText(buf, c / 1000.0f, 'K');
+        n = UnitText(buf, c / 1000.0f, 'K', DeviceNumberFormat(runtime()));
     } else {
         n = static_cast<size_t>(std::snprintf(buf, sizeof buf, "%d", static_cast<int>(c)));
     }
@@ -98,7 +106,8 @@ void GameManager::CalcIncomeRate() {
     for (float v : incomes) others += v;
     if (!known) others = 0.0f;
 
-    if (hud != nullptr) hud->ShowIncome(IncomeText(others + incomeRate));
+    if (hud != nullptr)
+        hud->ShowIncome(IncomeText(others + incomeRate, DeviceNumberFormat(runtime())));
 
     platform::PreferenceStore* prefs = runtime().services().prefs;
     if (known && prefs != nullptr) {

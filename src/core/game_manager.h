@@ -9,12 +9,16 @@
 namespace fw {
 
 class HudView;
+class Runtime;
 class Transform;
 
+// Money actually moved in and out over the run, across scenes; read by reports.
 struct WalletLedger {
     double earned = 0.0;
     double spent = 0.0;
 };
+// The ledger of a run: kept by its runtime, so every run starts from nothing.
+WalletLedger& Ledger(Runtime& runtime);
 
 class GameManager : public Component {
 public:
@@ -28,9 +32,6 @@ public:
     static inline int firstLevelIndex = 1;
     // Where the balance and the income rate are shown, bound by the scene's builder.
     HudView* hud = nullptr;
-
-    // Money actually moved in and out over the app run, across scenes; read by reports.
-    static inline WalletLedger ledger{};
 
     void Awake() override;
     void Start() override;

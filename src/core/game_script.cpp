@@ -11,6 +11,7 @@
 #include "core/attribution_tokens.h"
 #include "core/game_manager.h"
 #include "core/money_text.h"
+#include "core/number_format.h"
 #include "core/remote_values.h"
 #include "core/saved_keys.h"
 #include "core/scene_helper_script.h"
@@ -73,7 +74,8 @@ void GameScript::Start() {
 
     if (hud != nullptr) {
         const auto& incomes = SceneHelperScript::sceneIncomes;
-        hud->ShowIncome(IncomeText(incomes[0] + incomes[1] + incomes[2] + incomes[3]));
+        hud->ShowIncome(IncomeText(incomes[0] + incomes[1] + incomes[2] + incomes[3],
+                                   DeviceNumberFormat(runtime())));
         hud->ShowFactoryButtons(sceneIdx);
     }
 }
@@ -246,7 +248,8 @@ void GameScript::CheckOfflineIncome() {
     const float factor = services.random != nullptr ? services.random->Range(1.0f, 2.0f) : 1.0f;
     // The rate per second times the hours away, not the seconds: a small welcome-back gift.
     offlineIncomeVal = r * static_cast<float>(std::min(h, 5)) * factor;
-    if (hud != nullptr) hud->ShowOfflineIncome(PriceText(offlineIncomeVal));
+    if (hud != nullptr)
+        hud->ShowOfflineIncome(PriceText(offlineIncomeVal, DeviceNumberFormat(runtime())));
 }
 
 void GameScript::OfflineIncomeBtClick(bool is2x) {

@@ -5,28 +5,29 @@
 
 namespace fw {
 
-std::string ShortMoneyText(float value) {
+std::string ShortMoneyText(float value, const NumberFormat& format) {
+    constexpr NumberPattern kPattern = NumberPattern::ZeroDotHash;
     if (value == 0.0f) return "0";
     // Rounding comes after the choice of unit, so 999.96 reads 1000 rather than 1K.
-    if (value < 1000.0f) return FormatNumber(value, NumberPattern::ZeroDotHash);
-    if (value < 1000000.0f) return FormatNumber(value / 1000.0f, NumberPattern::ZeroDotHash) + "K";
-    return FormatNumber(value / 1000000.0f, NumberPattern::ZeroDotHash) + "M";
+    if (value < 1000.0f) return FormatNumber(value, kPattern, format);
+    if (value < 1000000.0f) return FormatNumber(value / 1000.0f, kPattern, format) + "K";
+    return FormatNumber(value / 1000000.0f, kPattern, format) + "M";
 }
 
-std::string PriceText(float value) {
-    return "$" + ShortMoneyText(value);
+std::string PriceText(float value, const NumberFormat& format) {
+    return "$" + ShortMoneyText(value, format);
 }
 
-std::string EarningText(float value) {
-    return "+$" + ShortMoneyText(value);
+std::string EarningText(float value, const NumberFormat& format) {
+    return "+$" + ShortMoneyText(value, format);
 }
 
-std::string IncomeText(float perSecond) {
-    return "$" + ShortMoneyText(perSecond) + " /s";
+std::string IncomeText(float perSecond, const NumberFormat& format) {
+    return "$" + ShortMoneyText(perSecond, format) + " /s";
 }
 
-std::string SuffixPriceText(float value) {
-    return ShortMoneyText(value) + "$";
+std::string SuffixPriceText(float value, const NumberFormat& format) {
+    return ShortMoneyText(value, format) + "$";
 }
 
 }  // namespace fw

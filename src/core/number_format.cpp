@@ -1,34 +1,22 @@
 // Decimal formatting of floats with one-decimal patterns, half rounded away from zero.
 #include "core/number_format.h"
 
+#include <algorithm>
 #include <charconv>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/runtime.h"
+
 namespace fw {
 namespace {
 
-constexpr size_t kSeparatorCapacity = 8;
-
-struct Separator {
-    char bytes[kSeparatorCapacity] = {'.'};
-    size_t length = 1;
-    bool initialised = false;
+// The run's slot for the device's format, read from the locale when first asked.
+struct DeviceFormatSlot {
+    NumberFormat format = NumberFormat::FromCLocale();
 };
-
-Separator& separator() {
-    static Separator s;
-    return s;
-}
-
-void Assign(Separator& s, std::string_view text) {
-    if (text.empty()) text = ".";
-    s.length = text.size() < kSeparatorCapacity ? text.size() : kSeparatorCapacity - 1;
-    std::memcpy(s.bytes, text.data(), s.length);
-    s.initialised = true;
-}
 
 // Small writer that never overruns its buffer.
 struct Writer {
@@ -99,23 +87,28 @@ int Tenths(double magnitude, char* digits) {
 
 }  // namespace
 
-std::string_view DecimalSeparator() {
-    Separator& s = separator();
-    if (!s.initialised) ResetDecimalSeparatorFromLocale();
-    return {s.bytes, s.length};
+NumberFormat::NumberFormat(std::string_view decimalSeparator) {
+    if (decimalSeparator.empty()) decimalSeparator = ".";
+    length_ = std::min(decimalSeparator.size(), kCapacity - 1);
+    std::memcpy(bytes_, decimalSeparator.data(), length_);
 }
 
-void SetDecimalSeparator(std::string_view text) {
-    Assign(separator(), text);
-}
-
-void ResetDecimalSeparatorFromLocale() {
+NumberFormat NumberFormat::FromCLocale() {
     const std::lconv* conv = std::localeconv();
-    Assign(separator(),
-           conv != nullptr && conv->decimal_point != nullptr ? conv->decimal_point : ".");
+    return NumberFormat(conv != nullptr && conv->decimal_point != nullptr ? conv->decimal_point
+                                                                          : ".");
 }
 
-size_t FormatNumber(float value, NumberPattern pattern, char* out, size_t capacity) {
+const NumberFormat& DeviceNumberFormat(Runtime& runtime) {
+    return runtime.RunState<DeviceFormatSlot>().format;
+}
+
+void SetDeviceNumberFormat(Runtime& runtime, const NumberFormat& format) {
+    runtime.RunState<DeviceFormatSlot>().format = format;
+}
+
+size_t FormatNumber(float value, NumberPattern pattern, const NumberFormat& format, char* out,
+                    size_t capacity) {
     Writer w{out, capacity};
     if (std::isnan(value)) {
         w.Put("NaN");
@@ -147,15 +140,15 @@ size_t FormatNumber(float value, NumberPattern pattern, char* out, size_t capaci
         w.Put('0');
     }
     if (pattern == NumberPattern::ZeroDotZero || fraction != '0') {
-        w.Put(DecimalSeparator());
+        w.Put(format.decimalSeparator());
         w.Put(fraction);
     }
     return w.Finish();
 }
 
-std::string FormatNumber(float value, NumberPattern pattern) {
+std::string FormatNumber(float value, NumberPattern pattern, const NumberFormat& format) {
     char buf[kNumberTextCapacity];
-    const size_t n = FormatNumber(value, pattern, buf, sizeof buf);
+    const size_t n = FormatNumber(value, pattern, format, buf, sizeof buf);
     return std::string(buf, n);
 }
 

@@ -38,12 +38,12 @@ std::string Done(int buildIndex) {
     return fmt::format("done{}", buildIndex);
 }
 
-std::string StationId(glm::vec3 worldPosition, int lineIdx) {
+std::string StationId(glm::vec3 worldPosition, int lineIdx, const NumberFormat& format) {
     std::string id = "st";
     char buf[kNumberTextCapacity];
     for (int axis = 0; axis < 3; ++axis) {
         const size_t n =
-            FormatNumber(worldPosition[axis], NumberPattern::ZeroDotZero, buf, sizeof buf);
+            FormatNumber(worldPosition[axis], NumberPattern::ZeroDotZero, format, buf, sizeof buf);
         id.append(buf, n);
     }
     if (lineIdx >= 3) id += fmt::format("_{}", lineIdx);

@@ -7,6 +7,10 @@
 
 #include <glm/vec3.hpp>
 
+namespace fw {
+class NumberFormat;
+}
+
 namespace fw::keys {
 
 // --- fixed keys ---
@@ -54,7 +58,7 @@ std::string Done(int buildIndex);                                 // "done" + bu
 // Station identifier: "st" + x, y and z of the station's world position, each "0.0" with the
 // device's decimal separator, then "_" + line index for lines 3 and up. The separator stays
 // locale dependent on purpose: stations bought on a device are stored under that form.
-std::string StationId(glm::vec3 worldPosition, int lineIdx);
+std::string StationId(glm::vec3 worldPosition, int lineIdx, const NumberFormat& deviceFormat);
 std::string StationLevel(std::string_view stationId);               // id + "_u"
 std::string SubMachineLevel(std::string_view stationId, int lane);  // id + "_s" + lane
 

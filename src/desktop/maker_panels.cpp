@@ -258,9 +258,9 @@ int MakerPanels::OpenColourTab(const SpecialEditorScript& editor) const {
 }
 
 void MakerPanels::DrawEditor(SpecialEditorScript& editor) {
-    if (&editor != editorSeen_) {
-        // Another scene's editor starts from its own start pose.
-        editorSeen_ = &editor;
+    if (editor.id() != editorSeen_) {
+        // Another scene's editor starts from its own start pose, even at a freed one's address.
+        editorSeen_ = editor.id();
         pan_ = turn_ = glm::vec3(0.0f);
         gameSpeed_ = 1.0f;
         colourTab_ = -1;

@@ -75,7 +75,7 @@ private:
 
     // Editor slider values; the component takes every shift and turn from its start pose, on
     // one axis at a time, so moving one axis zeroes the other two.
-    const SpecialEditorScript* editorSeen_ = nullptr;  // compared only, never followed
+    uint64_t editorSeen_ = 0;  // component id of the editor last drawn; 0: none
     glm::vec3 pan_{0.0f};
     glm::vec3 turn_{0.0f};
     float gameSpeed_ = 1.0f;

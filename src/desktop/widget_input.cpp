@@ -23,13 +23,20 @@ bool InTree(const GameObject& root, const Component* target) {
     return false;
 }
 
-// True while `target` still lives under an enabled canvas and is active and enabled.
-bool IsLive(Runtime& runtime, const Component* target) {
+// True while `target` still lives under an enabled canvas and is active and enabled. Found
+// there, it is a live component; its id tells whether it is the one taken, not a new widget
+// at a destroyed one's address.
+bool IsLive(Runtime& runtime, const Component* target, uint64_t id) {
     if (target == nullptr) return false;
     for (const Canvas* canvas : runtime.ui().canvases()) {
-        if (InTree(canvas->gameObject(), target)) return target->isActiveAndEnabled();
+        if (InTree(canvas->gameObject(), target))
+            return target->id() == id && target->isActiveAndEnabled();
     }
     return false;
+}
+
+uint64_t IdOf(const Component* widget) {
+    return widget != nullptr ? widget->id() : 0;
 }
 
 }  // namespace
@@ -53,9 +60,10 @@ T* WidgetInput::WidgetUnder(Runtime& runtime, glm::vec2 point) {
 }
 
 void WidgetInput::Revalidate(Runtime& runtime) {
-    if (dragging_ && !IsLive(runtime, dragging_)) dragging_ = nullptr;
-    if (pressedDropdown_ && !IsLive(runtime, pressedDropdown_)) pressedDropdown_ = nullptr;
-    if (open_ && !IsLive(runtime, open_)) {
+    if (dragging_ && !IsLive(runtime, dragging_, draggingId_)) dragging_ = nullptr;
+    if (pressedDropdown_ && !IsLive(runtime, pressedDropdown_, pressedDropdownId_))
+        pressedDropdown_ = nullptr;
+    if (open_ && !IsLive(runtime, open_, openId_)) {
         open_ = nullptr;
         rows_.clear();
     }
@@ -104,11 +112,14 @@ bool WidgetInput::PointerDown(Runtime& runtime, glm::vec2 point) {
         pressedOutside_ = pressedRow_ < 0;
         return true;
     }
-    if ((dragging_ = WidgetUnder<Slider>(runtime, point)) != nullptr) {
+    dragging_ = WidgetUnder<Slider>(runtime, point);
+    draggingId_ = IdOf(dragging_);
+    if (dragging_ != nullptr) {
         DragTo(runtime, point);
         return false;
     }
     pressedDropdown_ = WidgetUnder<Dropdown>(runtime, point);
+    pressedDropdownId_ = IdOf(pressedDropdown_);
     return false;
 }
 
@@ -137,6 +148,7 @@ bool WidgetInput::PointerUp(Runtime& runtime, glm::vec2 point) {
     if (pressedDropdown_ != nullptr && WidgetUnder<Dropdown>(runtime, point) == pressedDropdown_ &&
         !pressedDropdown_->options.empty()) {
         open_ = pressedDropdown_;
+        openId_ = pressedDropdownId_;
         LayoutRows(runtime);
     }
     pressedDropdown_ = nullptr;

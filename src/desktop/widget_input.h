@@ -2,6 +2,7 @@
 // slider's handle and choosing from a dropdown's list (drawn above everything while open).
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -44,9 +45,13 @@ private:
     void LayoutRows(Runtime& runtime);
     int RowAt(glm::vec2 point) const;
 
+    // Held widgets with their component ids, which Revalidate checks.
     Slider* dragging_ = nullptr;
+    uint64_t draggingId_ = 0;
     Dropdown* pressedDropdown_ = nullptr;
+    uint64_t pressedDropdownId_ = 0;
     Dropdown* open_ = nullptr;
+    uint64_t openId_ = 0;
     int pressedRow_ = -1;
     bool pressedOutside_ = false;
     std::vector<RaycastResult> hits_;

@@ -33,6 +33,8 @@ public:
     GameObject& gameObject() const { return *owner_; }
     Transform& transform() const;
     Runtime& runtime() const { return *runtime_; }
+    // Unique among the components of its runtime, in creation order, never reused.
+    uint64_t id() const { return id_; }
 
     bool enabled() const { return enabled_; }
     void SetEnabled(bool value);

@@ -30,6 +30,10 @@ GameObject::GameObject(Runtime& runtime, std::string objectName)
 
 GameObject::~GameObject() = default;
 
+void GameObject::ChildrenChanged() {
+    childrenVersion_ = runtime_->NextChildrenStamp();
+}
+
 void GameObject::RefreshActiveInHierarchy() {
     const bool value = activeSelf_ && (parent_ == nullptr || parent_->activeInHierarchy_);
     if (value == activeInHierarchy_) return;  // then nothing below changes either

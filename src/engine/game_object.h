@@ -40,20 +40,20 @@ private:
     bool destroyed_ = false;
     uint32_t childrenVersion_ = 0;
     Runtime* runtime_;
-    static inline uint32_t anyChildrenVersion_ = 0;
+    uint64_t id_ = 0;
     // After the own flag or the parent changed: settles this object and the part of its
     // subtree whose state follows.
     void RefreshActiveInHierarchy();
-    void ChildrenChanged() {
-        ++childrenVersion_;
-        ++anyChildrenVersion_;
-    }
+    void ChildrenChanged();
 
 public:
     std::string name;
     int layer = Layers::Default;
 
     Runtime& runtime() const { return *runtime_; }
+    // Unique among the objects of its runtime, never reused: tells objects apart where an
+    // address could be a freed object's.
+    uint64_t id() const { return id_; }
 
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
@@ -66,11 +66,9 @@ public:
         return index >= 0 && index < childCount() ? children_[static_cast<size_t>(index)] : nullptr;
     }
     const std::vector<GameObject*>& children() const { return children_; }
-    // Changes whenever a child joins or leaves, so a cached child lookup can be checked cheaply.
+    // Changes whenever a child joins or leaves, so a cached child lookup can be checked cheaply;
+    // a stamp of the runtime's (Runtime::childrenStamp), so no other object ever has it.
     uint32_t childrenVersion() const { return childrenVersion_; }
-    // Changes whenever any object's children change: while it stands still, no cached child
-    // lookup anywhere needs checking.
-    static uint32_t anyChildrenVersion() { return anyChildrenVersion_; }
     // Re-parents this object; keeps its local pose unless worldPositionStays.
     void SetParent(GameObject* newParent, bool worldPositionStays = false);
     int GetSiblingIndex() const;

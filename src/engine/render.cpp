@@ -188,7 +188,7 @@ bool Animator::IsBound() {
         boundParams_ != params_.size())
         return false;
     // The own object is read only after some object's children changed.
-    const uint32_t any = GameObject::anyChildrenVersion();
+    const uint32_t any = runtime().childrenStamp();
     if (boundAnyChildren_ == any) return true;
     if (boundChildren_ != gameObject().childrenVersion()) return false;
     boundAnyChildren_ = any;
@@ -201,7 +201,7 @@ void Animator::Bind() {
     boundClipCount_ = clips.size();
     boundParams_ = params_.size();
     boundChildren_ = gameObject().childrenVersion();
-    boundAnyChildren_ = GameObject::anyChildrenVersion();
+    boundAnyChildren_ = runtime().childrenStamp();
     if (playingClip_ >= 0 && playingClip_ < static_cast<int>(clips.size()))
         playingDuration_ = clips[static_cast<size_t>(playingClip_)].duration;
     fastPath_ = false;

@@ -11,11 +11,7 @@ namespace {
 constexpr size_t kStepAhead = 4;
 }  // namespace
 
-Runtime* Runtime::current_ = nullptr;
-
 Runtime::Runtime(platform::Services services) : services_(services) {
-    previous_ = current_;
-    current_ = this;
     owned_.reserve(1024);
     updateList_.reserve(1024);
     pendingUpdate_.reserve(256);
@@ -31,7 +27,8 @@ Runtime::Runtime(platform::Services services) : services_(services) {
 Runtime::~Runtime() {
     for (size_t i = roots_.size(); i-- > 0;) DestroyNow(*roots_[i]);
     FlushDestroyed();
-    if (current_ == this) current_ = previous_;
+    // Run state goes last and newest first: a component may have used it to its end.
+    while (!runState_.empty()) runState_.pop_back();
 }
 
 // ---------------------------------------------------------------- objects
@@ -39,6 +36,7 @@ Runtime::~Runtime() {
 GameObject& Runtime::CreateObject(std::string name, GameObject* parent) {
     owned_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
     GameObject& obj = *owned_.back();
+    obj.id_ = nextObjectId_++;
     ++objectCount_;
     if (parent) {
         obj.parent_ = parent;

@@ -39,9 +39,6 @@ public:
     Runtime(const Runtime&) = delete;
     Runtime& operator=(const Runtime&) = delete;
 
-    // The runtime that was created last and is still alive; used by static helpers of the game.
-    static Runtime* Current() { return current_; }
-
     platform::Services& services() { return services_; }
     const Time& time() const { return time_; }
     InputState& input() { return input_; }
@@ -63,6 +60,17 @@ public:
     const std::vector<GameObject*>& roots() const { return roots_; }
     GameObject* Find(std::string_view name) const;
     size_t objectCount() const { return objectCount_; }
+    // Stamps children changes: every change of any object's children takes the next one, so an
+    // object's childrenVersion never repeats, not even on a new object at a freed address, and
+    // while the stamp stands still no cached child lookup anywhere needs checking.
+    uint32_t childrenStamp() const { return childrenStamp_; }
+    uint32_t NextChildrenStamp() { return ++childrenStamp_; }
+
+    // --- run state ---
+    // State the game keeps for the whole run rather than for one scene, one object per type:
+    // made on first use, ended with the runtime. Two runtimes in one process never share it.
+    template <class T>
+    T& RunState();
 
     // --- scenes ---
     void SetBuildList(std::vector<SceneBuilder> builders);
@@ -121,8 +129,13 @@ private:
     void PerformSceneLoad(int buildIndex);
     void RemoveFromList(std::vector<GameObject*>& list, GameObject* o);
 
-    static Runtime* current_;
-    Runtime* previous_ = nullptr;
+    template <class T>
+    static inline const char kRunStateKey = 0;  // its address names the type
+    struct RunSlot {
+        const void* key;
+        std::unique_ptr<void, void (*)(void*)> object;
+    };
+    std::vector<RunSlot> runState_;
 
     platform::Services services_;
     Time time_;
@@ -137,6 +150,8 @@ private:
     std::vector<std::unique_ptr<GameObject>> owned_;
     std::vector<GameObject*> roots_;
     size_t objectCount_ = 0;
+    uint64_t nextObjectId_ = 1;
+    uint32_t childrenStamp_ = 0;
     std::vector<GameObject*> destroyQueue_;
     size_t destroyedSinceFlush_ = 0;
     std::vector<GameObject*> builtThisBuild_;
@@ -164,5 +179,14 @@ private:
     int pendingScene_ = -1;
     bool inFrame_ = false;
 };
+
+template <class T>
+T& Runtime::RunState() {
+    for (RunSlot& slot : runState_) {
+        if (slot.key == &kRunStateKey<T>) return *static_cast<T*>(slot.object.get());
+    }
+    runState_.push_back({&kRunStateKey<T>, {new T(), [](void* p) { delete static_cast<T*>(p); }}});
+    return *static_cast<T*>(runState_.back().object.get());
+}
 
 }  // namespace fw

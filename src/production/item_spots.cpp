@@ -36,7 +36,7 @@ void EachItemSpot(const ProductionLineScript& line, Visit&& visit) {
     const GameObject* parent = nullptr;
     glm::mat4 toWorld(1.0f);
     bool haveMatrix = false;
-    for (ProductScript* p : line.activeProducts) {
+    for (ProductScript* p : line.activeProducts()) {
         const GameObject& o = p->gameObject();
         if (!haveMatrix || o.parent() != parent) {
             parent = o.parent();
@@ -66,7 +66,7 @@ void ItemSpots::Take(const ProductionLineScript& line) {
 }
 
 bool ItemSpots::Covers(const ProductionLineScript& line) const {
-    return spots_.size() == line.activeProducts.size();
+    return spots_.size() == line.activeProducts().size();
 }
 
 ProductScript* ItemSpots::Nearest(const glm::vec3& head) const {

@@ -1,14 +1,24 @@
 // Cached price labels of the purchase signs.
 #include "production/price_label.h"
 
+#include "engine/game_object.h"
 #include "engine/widgets.h"
 #include "production/production_common.h"
 
 namespace fw {
 
+namespace {
+
+// Faces are told apart by id: a new face at a freed one's address must not reuse its label.
+uint64_t IdOf(const GameObject* face) {
+    return face != nullptr ? face->id() : 0;
+}
+
+}  // namespace
+
 bool PriceLabel::Bind(GameObject* face) {
-    if (face != face_) {
-        face_ = face;
+    if (IdOf(face) != faceId_) {
+        faceId_ = IdOf(face);
         text_ = production::LabelOf(face);
         shown_ = kNothing;
     }
@@ -29,8 +39,8 @@ void PriceLabel::ShowText(GameObject* face, std::string_view text) {
 }
 
 void EarningLabel::Show(GameObject* face, float sum) {
-    if (face != face_) {
-        face_ = face;
+    if (IdOf(face) != faceId_) {
+        faceId_ = IdOf(face);
         text_ = production::LabelOf(face);
         valid_ = false;
     }

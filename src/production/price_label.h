@@ -22,7 +22,7 @@ private:
     static constexpr int64_t kFixedText = INT64_MIN + 1;
     bool Bind(GameObject* face);
 
-    GameObject* face_ = nullptr;
+    uint64_t faceId_ = 0;  // object id of the face text_ was found on; 0: none
     Text* text_ = nullptr;
     int64_t shown_ = kNothing;
 };
@@ -33,7 +33,7 @@ public:
     void Show(GameObject* face, float sum);
 
 private:
-    GameObject* face_ = nullptr;
+    uint64_t faceId_ = 0;  // as in PriceLabel
     Text* text_ = nullptr;
     float shown_ = 0.0f;
     bool valid_ = false;

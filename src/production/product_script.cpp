@@ -74,12 +74,7 @@ bool ProductScript::SlotInUse(int s) const {
 void ProductScript::Activate() {
     // A stroke in the placing frame may reach the item before its own start-up.
     if (!setUp_) SetUpArrays();
-    if (ProductionLineScript* l = production::LineAt(productLineIdx)) {
-        l->activeProducts.push_back(this);
-        l->itemTransforms_.push_back(&transform());
-        onLane_ = true;
-        JoinFillingList();
-    }
+    if (ProductionLineScript* l = production::LineAt(productLineIdx)) l->ItemPlaced(*this);
 }
 
 void ProductScript::PlaceItem(int pos) {
@@ -193,8 +188,9 @@ void ProductScript::MarkMoving() {
 }
 
 void ProductScript::JoinFillingList() {
-    if (!filling_ || inFillList_ || !onLane_) return;
-    if (ProductionLineScript* l = production::LineAt(productLineIdx)) l->NoteFilling(this);
+    // Asks the line only when it would take the item: fills come many times a stroke.
+    if (!filling_ || laneEntry_.inFillList() || !laneEntry_.onLane()) return;
+    if (ProductionLineScript* l = production::LineAt(productLineIdx)) l->ItemFilling(*this);
 }
 
 bool ProductScript::StepBody(FillBody& f, float k) {

@@ -37,13 +37,11 @@ class ProductScript final : public Component {
 
     // First, beside the component's own fields: the line reads them for every item every frame.
     bool filling_ = false;              // some fill body is still moving toward its level
+    LaneEntry laneEntry_;               // the line's note on this item
     std::vector<FillBody> fillBodies_;  // [slot * fill targets + target]
     // Bodies of flagged slots off their target, when there are at most kMarkedBodies bodies;
     // the others stand still, so a frame touches only these.
     uint64_t moving_ = 0;
-    bool onLane_ = false;      // in its line's activeProducts, since Activate
-    bool inFillList_ = false;  // in its line's list of filling items
-    friend class ProductionLineScript;
 
 public:
     enum class BottleState { Empty = 0, Lid = 1 };
@@ -54,6 +52,7 @@ public:
 
     static constexpr int kMaxProductCount = 6;
 
+    // --- scene fields and the item's state ---
     int productLineIdx = 0;
     ProductionLineScript::ProductStates state = ProductionLineScript::ProductStates::Empty;
     std::vector<Transform*> bottleList;
@@ -63,11 +62,6 @@ public:
     int defItem = -1;
     GameObject* mainProd = nullptr;
     GameObject* boxCover = nullptr;
-
-private:
-    int counter = 0;
-
-public:
     int productCount = 0;
     BottleState bottleState = BottleState::Empty;
     Color bottleColor{1.0f};
@@ -79,8 +73,10 @@ public:
     ProductionStationScript* lastStation = nullptr;
     int line = 0;
 
+    // --- operations ---
     void Start() override;
 
+    // Puts the item on the lanes of line productLineIdx.
     void Activate();
     void PlaceItem(int pos);
     void SetItemState(int state, int level, int targetIdx);
@@ -90,6 +86,7 @@ public:
     void CoverBox2();
     bool SmashWithDelay();
     void Smash();
+    // Pays, resets and retires the item from its line.
     void Hide();
 
     // One frame of the fill bodies rising toward their levels; frameSeconds is real time.
@@ -102,6 +99,8 @@ public:
     }
     // True while the slot exists and its object is active in the scene.
     bool SlotInUse(int s) const;
+    // The line's note on this item; only the line changes it.
+    LaneEntry& laneEntry() { return laneEntry_; }
 
 private:
     void SetUpArrays();
@@ -111,13 +110,14 @@ private:
     void SetFillHeight(const Transform& body, float height);
     // Notes which bodies still have to move, after their targets or slot flags changed.
     void MarkMoving();
-    // Joins the line's list of filling items when filling on a lane.
+    // Tells the line when filling on its lanes and not yet in its list of filling items.
     void JoinFillingList();
 
     // One step of a body toward its target; true once it stands there.
     static bool StepBody(FillBody& f, float k);
 
     static constexpr size_t kMarkedBodies = 64;
+    int counter = 0;
     size_t fillSlots_ = 0;
     size_t fillTargetCount_ = 0;
     bool setUp_ = false;

@@ -2,6 +2,7 @@
 #include "production/production_common.h"
 
 #include "core/game_script.h"
+#include "core/number_format.h"
 #include "engine/game_object.h"
 #include "engine/runtime.h"
 #include "engine/widgets.h"
@@ -19,8 +20,8 @@ ProductionLineScript* LineAt(int lineIdx) {
 }
 
 platform::PreferenceStore* Prefs() {
-    Runtime* rt = Runtime::Current();
-    return rt != nullptr ? rt->services().prefs : nullptr;
+    const GameScript* gs = GameScript::Instance;
+    return gs != nullptr ? gs->runtime().services().prefs : nullptr;
 }
 
 float PriceMultiply() {
@@ -52,7 +53,8 @@ void SetInteractable(GameObject* object, bool value) {
 
 void SetMoneyText(Text& label, std::string_view prefix, float value) {
     label.text.assign(prefix);
-    label.text += ProductionStationScript::MoneyShortener(value);
+    label.text +=
+        ProductionStationScript::MoneyShortener(value, DeviceNumberFormat(label.runtime()));
 }
 
 }  // namespace fw::production

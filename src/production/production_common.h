@@ -24,7 +24,7 @@ namespace production {
 // The line registered under `lineIdx`, or nullptr when there is no controller or no such line.
 ProductionLineScript* LineAt(int lineIdx);
 
-// The preference store of the running game; nullptr without one.
+// The preference store of the game controller's runtime; nullptr without either.
 platform::PreferenceStore* Prefs();
 
 // The game controller's price multiplier; 1 without a controller.
@@ -46,13 +46,13 @@ void SetInteractable(GameObject* object, bool value);
 void SetMoneyText(Text& label, std::string_view prefix, float value);
 
 // A child of an object, looked up again only when the object's children change: signs are
-// refreshed every frame in which an item pays.
+// refreshed every frame in which an item pays. Children versions are stamps no other object
+// shares (and an object without children has none), so the version alone tells the parent.
 class ChildLink {
 public:
     GameObject* Get(GameObject* parent, int index) {
         if (parent == nullptr) return nullptr;
-        if (parent != parent_ || parent->childrenVersion() != version_ || index != index_) {
-            parent_ = parent;
+        if (parent->childrenVersion() != version_ || index != index_) {
             version_ = parent->childrenVersion();
             index_ = index;
             child_ = parent->child(index);
@@ -61,7 +61,6 @@ public:
     }
 
 private:
-    const GameObject* parent_ = nullptr;
     uint32_t version_ = 0;
     int index_ = -1;
     GameObject* child_ = nullptr;
@@ -75,8 +74,8 @@ public:
     T* Get(GameObject* object) {
         if (object == nullptr) return nullptr;
         const size_t count = object->components().size();
-        if (object != object_ || count != count_) {
-            object_ = object;
+        if (object->id() != objectId_ || count != count_) {
+            objectId_ = object->id();
             count_ = count;
             component_ = object->GetComponent<T>();
         }
@@ -84,7 +83,7 @@ public:
     }
 
 private:
-    const GameObject* object_ = nullptr;
+    uint64_t objectId_ = 0;  // ids tell objects apart, where an address could be a freed one's
     size_t count_ = 0;
     T* component_ = nullptr;
 };

@@ -42,7 +42,7 @@ void ProductionLineScript::Awake() {
     if (platform::PreferenceStore* prefs = runtime().services().prefs)
         lineCount = prefs->GetInt(keys::Pl(lineIdx), keys::kPlDefault);
     // Lists are reserved so that steady production never grows them.
-    activeProducts.reserve(kPoolReserve);
+    activeProducts_.reserve(kPoolReserve);
     itemTransforms_.reserve(kPoolReserve);
     fillingItems_.reserve(kPoolReserve);
 }
@@ -188,22 +188,18 @@ void ProductionLineScript::MoveItems(ProductionLineScript& line, float step, flo
         if (i + 2 * kMoveAhead < filling.size()) __builtin_prefetch(filling[i + 2 * kMoveAhead]);
         if (i + kMoveAhead < filling.size()) filling[i + kMoveAhead]->PrefetchFill();
         ProductScript* item = filling[i];
-        if (item->onLane_ && item->filling_) item->AnimateFill(realDelta);
-        if (item->onLane_ && item->filling_) {
+        LaneEntry& entry = item->laneEntry();
+        if (entry.onLane_ && item->isFilling()) item->AnimateFill(realDelta);
+        if (entry.onLane_ && item->isFilling()) {
             filling[kept++] = item;
         } else {
-            item->inFillList_ = false;
+            entry.inFillList_ = false;
         }
     }
     filling.resize(kept);
 
-    auto& items = line.activeProducts;
+    auto& items = line.activeProducts_;
     auto& transforms = line.itemTransforms_;
-    // Items put on the list by hand (tests) have no transform entry yet.
-    if (transforms.size() != items.size()) {
-        transforms.clear();
-        for (ProductScript* item : items) transforms.push_back(&item->transform());
-    }
     // Backwards: retiring an item removes it from the lists.
     for (size_t i = items.size(); i-- > 0;) {
         if (i >= items.size()) continue;
@@ -215,20 +211,36 @@ void ProductionLineScript::MoveItems(ProductionLineScript& line, float step, flo
     }
 }
 
-void ProductionLineScript::NoteFilling(ProductScript* item) {
-    item->inFillList_ = true;
-    fillingItems_.push_back(item);
+void ProductionLineScript::ItemPlaced(ProductScript& item) {
+    activeProducts_.push_back(&item);
+    itemTransforms_.push_back(&item.transform());
+    item.laneEntry().onLane_ = true;
+    ItemFilling(item);
+}
+
+void ProductionLineScript::ItemFilling(ProductScript& item) {
+    LaneEntry& entry = item.laneEntry();
+    if (!item.isFilling() || entry.inFillList_ || !entry.onLane_) return;
+    entry.inFillList_ = true;
+    fillingItems_.push_back(&item);
 }
 
 void ProductionLineScript::SetStrokePass(bool on) {
-    inStrokePass_ = on;
-    if (on) ++strokePass_;
+    // Every line the stroke reaches learns of it; a line that joins mid-stroke takes a fresh look
+    // at each call, which sees the same.
+    const auto& lines = GameScript::Instance->productionLines;
+    for (size_t li = 0; li < lines.size(); ++li) {
+        if (ProductionLineScript* line = lines[li]) {
+            line->inStrokePass_ = on;
+            line->spotsInPass_ = false;
+        }
+    }
 }
 
 const ItemSpots& ProductionLineScript::StrokeSpots() {
-    if (!inStrokePass_ || spotsPass_ != strokePass_ || !strokeSpots_.Covers(*this)) {
+    if (!inStrokePass_ || !spotsInPass_ || !strokeSpots_.Covers(*this)) {
         strokeSpots_.Take(*this);
-        spotsPass_ = inStrokePass_ ? strokePass_ : 0;
+        spotsInPass_ = inStrokePass_;
     }
     return strokeSpots_;
 }
@@ -270,13 +282,11 @@ GameObject* ProductionLineScript::GetNewProduct() {
 
 void ProductionLineScript::ProductCompleted(ProductScript* ps) {
     if (ps == nullptr) return;
-    auto it = std::find(activeProducts.begin(), activeProducts.end(), ps);
-    if (it != activeProducts.end()) {
-        const auto at = it - activeProducts.begin();
-        if (static_cast<size_t>(at) < itemTransforms_.size())
-            itemTransforms_.erase(itemTransforms_.begin() + at);
-        activeProducts.erase(it);
-        ps->onLane_ = false;
+    auto it = std::find(activeProducts_.begin(), activeProducts_.end(), ps);
+    if (it != activeProducts_.end()) {
+        itemTransforms_.erase(itemTransforms_.begin() + (it - activeProducts_.begin()));
+        activeProducts_.erase(it);
+        ps->laneEntry().onLane_ = false;
     }
     GameObject& object = ps->gameObject();
     // An item retired twice must not sit in the pool twice, or two lanes would share it.

@@ -38,12 +38,25 @@ class FakeFieldManager;
 class ProductScript;
 class ProductionStationScript;
 
+// What a line notes on each item it keeps: written by the line alone, read by anyone.
+class LaneEntry {
+public:
+    bool onLane() const { return onLane_; }          // in its line's activeProducts
+    bool inFillList() const { return inFillList_; }  // in its line's list of filling items
+
+private:
+    friend class ProductionLineScript;
+    bool onLane_ = false;
+    bool inFillList_ = false;
+};
+
 class ProductionLineScript : public Component {
 public:
     enum class ProductStates { Empty = 0, Completed = 1, Smashed = 2, Boxed = 3 };
 
     static constexpr int kClockCount = 8;
 
+    // --- scene fields ---
     int lineIdx = 0;
     Prefab productPrefab;
     std::vector<GameObject*> productList;
@@ -53,33 +66,14 @@ public:
     int lineLevel = 0;
     int maxLineLevel = 4;
     int lineCount = 1;
-
-private:
-    float productDst = 0.75f;
-    GameObject* lastGenerated = nullptr;
-    std::vector<GameObject*> productPoolList;
-
-public:
     std::array<float, kClockCount> machineTime{};
-
-private:
-    int maxLine = 5;
-    std::array<int, kClockCount> mWay{};
-
-public:
     std::vector<ProductionStationScript*> stationList;
-    std::vector<ProductScript*> activeProducts;
     std::vector<Animator*> moneyEarningAnimators;
     GameObject* lineCanvas = nullptr;
     int startPrice = 0;
     int stepPrice = 0;
     int speedStartPrice = 0;
     int speedStepPrice = 0;
-
-private:
-    float timeStep = 0.1f;
-
-public:
     GameObject* puff = nullptr;
     ProductionStationScript* pSS = nullptr;
     FakeFieldManager* fakeFieldManager = nullptr;
@@ -87,17 +81,31 @@ public:
     GameObject* speedCanvas = nullptr;
     Button* speedBt = nullptr;
 
+    // --- lifecycle ---
     void Awake() override;
     void OnEnable() override;
     void Start() override;
     void Update() override;
     void OnDestroy() override;
 
+    // --- the items on the lanes ---
+    // The line alone keeps its lists of items; an item tells it when it is placed, starts
+    // filling, or retires (ProductCompleted).
+    // Items on the lanes, in placement order (oldest first).
+    const std::vector<ProductScript*>& activeProducts() const { return activeProducts_; }
     void PlaceProduct();
     GameObject* GetNewProduct();
+    // An item joins the lanes of this line (its Activate).
+    void ItemPlaced(ProductScript& item);
+    // An item of this line's lanes has fills to step: the move pass steps them from now on.
+    void ItemFilling(ProductScript& item);
+    // An item leaves the lanes and waits in the pool.
     void ProductCompleted(ProductScript* ps);
-    // An item on this line's lanes started filling: the move pass steps its fill from now on.
-    void NoteFilling(ProductScript* item);
+    // Where this line's items stand, for the heads of a stroke. No item moves during the driving
+    // line's stroke pass, so within one the look is taken once for all stations.
+    const ItemSpots& StrokeSpots();
+
+    // --- purchases and signs ---
     void NewLine(bool buy);
     void SpeedButtonClick();
     void UpdateButton();
@@ -106,10 +114,6 @@ public:
     void EnableBt();
     // The earnings pop-up of `lane` with an item's payout.
     void ShowPayout(int lane, float amount);
-
-    // Where this line's items stand, for the heads of a stroke. No item moves during the driving
-    // line's stroke pass, so within one the look is taken once for all stations.
-    const ItemSpots& StrokeSpots();
 
     bool IsDrivingLine() const { return lineIdx >= 0 && lineIdx % 3 == 0; }
     // A phase past either end folded back into [0, 1], however far it overshot.
@@ -123,17 +127,25 @@ public:
     GameObject* lastPlaced() const { return lastGenerated; }
 
 private:
-    friend class ProductScript;
-    // Parallel to activeProducts: the move pass reaches each item's transform without its script.
-    std::vector<Transform*> itemTransforms_;
-    // Items that may still be filling; those that settled or left the lanes drop out.
-    std::vector<ProductScript*> fillingItems_;
-
     void DriveClock(int k);
-    static void SetStrokePass(bool on);
+    // Tells every line that the stroke pass starts (true) or ended (false).
+    void SetStrokePass(bool on);
     void MoveItems(ProductionLineScript& line, float step, float limit, float realDelta);
     void PlaceLaneSign();
     void ApplyCameraCornerRule();
+
+    float productDst = 0.75f;
+    GameObject* lastGenerated = nullptr;
+    std::vector<GameObject*> productPoolList;
+    int maxLine = 5;
+    std::array<int, kClockCount> mWay{};
+    float timeStep = 0.1f;
+
+    std::vector<ProductScript*> activeProducts_;
+    // Parallel to activeProducts_: the move pass reaches each item's transform without its script.
+    std::vector<Transform*> itemTransforms_;
+    // Items that may still be filling; those that settled or left the lanes drop out.
+    std::vector<ProductScript*> fillingItems_;
 
     PriceLabel speedLabel_;
     PriceLabel laneLabel_;
@@ -143,9 +155,8 @@ private:
     std::array<production::ComponentLink<Button>, 2> laneBts_;
     std::array<EarningLabel, 5> payoutLabels_;  // of lanes 0..4; further pop-ups go uncached
     ItemSpots strokeSpots_;
-    uint64_t spotsPass_ = 0;  // the stroke pass strokeSpots_ was taken in; 0: none
-    static inline uint64_t strokePass_ = 0;
-    static inline bool inStrokePass_ = false;
+    bool inStrokePass_ = false;  // the driving line's stroke pass is running over this line
+    bool spotsInPass_ = false;   // strokeSpots_ was taken in the running pass
 };
 
 }  // namespace fw

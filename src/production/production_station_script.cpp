@@ -7,6 +7,7 @@
 #include "core/game_manager.h"
 #include "core/game_script.h"
 #include "core/money_text.h"
+#include "core/number_format.h"
 #include "core/price_rule.h"
 #include "core/saved_keys.h"
 #include "engine/game_object.h"
@@ -29,7 +30,8 @@ void ShowMachine(Transform* machine, bool visible) {
 }  // namespace
 
 void ProductionStationScript::Awake() {
-    stationID = keys::StationId(transform().position(), productLineIdx);
+    stationID =
+        keys::StationId(transform().position(), productLineIdx, DeviceNumberFormat(runtime()));
 }
 
 void ProductionStationScript::Start() {
@@ -45,8 +47,8 @@ void ProductionStationScript::OnDestroy() {
 
 void ProductionStationScript::SetHeadTime(float phase) {
     if (animator == nullptr) return;
-    if (animator != timeOf_) {
-        timeOf_ = animator;
+    if (animator->id() != timeOf_) {
+        timeOf_ = animator->id();
         timeParam_ = animator->ParameterIndex("time");
     }
     animator->SetFloat(timeParam_, phase);
@@ -280,8 +282,8 @@ void ProductionStationScript::UpdateButtons() {
     for (SubMachine& sm : subMachineList) sm.UpdateButton();
 }
 
-std::string ProductionStationScript::MoneyShortener(float value) {
-    return ShortMoneyText(value);
+std::string ProductionStationScript::MoneyShortener(float value, const NumberFormat& format) {
+    return ShortMoneyText(value, format);
 }
 
 }  // namespace fw

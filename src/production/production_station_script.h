@@ -35,6 +35,7 @@ namespace fw {
 class Animator;
 class AudioSource;
 class Button;
+class NumberFormat;
 class ProductionLineScript;
 class SubMachineHeadScript;
 
@@ -71,7 +72,7 @@ private:
     PriceLabel priceLabel_;
     production::ChildLink priceFace_;
     production::ChildLink freeFace_;
-    mutable Transform* headOf_ = nullptr;  // the model the cached head was found on
+    mutable uint64_t headOf_ = 0;  // object id of the model the cached head was found on
     mutable SubMachineHeadScript* head_ = nullptr;
 };
 
@@ -135,9 +136,9 @@ public:
     // The head motion's clock phase ("time" on the animator), set by the driving line each frame.
     void SetHeadTime(float phase);
 
-    // Short money text of every price label, pop-up and income display; the text itself is
-    // core's ShortMoneyText.
-    static std::string MoneyShortener(float value);
+    // Short money text of every price label, pop-up and income display, in the device's number
+    // format; the text itself is core's ShortMoneyText.
+    static std::string MoneyShortener(float value, const NumberFormat& format);
 
     // Read-only views of the private state, for tools and tests.
     bool unlocked() const { return isUnlocked; }
@@ -159,7 +160,7 @@ private:
     production::ChildLink secondFace_;
     production::ComponentLink<Button> secondBt_;
     production::ComponentLink<AudioSource> sound_;
-    const Animator* timeOf_ = nullptr;  // the animator timeParam_ belongs to
+    uint64_t timeOf_ = 0;  // component id of the animator timeParam_ belongs to
     int timeParam_ = -1;
 };
 

@@ -15,8 +15,9 @@ namespace fw {
 
 SubMachineHeadScript* SubMachine::Head() const {
     // Looked up again only when the scene points the sub-machine at another head.
-    if (model != headOf_) {
-        headOf_ = model;
+    const uint64_t modelId = model != nullptr ? model->gameObject().id() : 0;
+    if (modelId != headOf_) {
+        headOf_ = modelId;
         head_ =
             model != nullptr ? model->gameObject().GetComponent<SubMachineHeadScript>() : nullptr;
     }

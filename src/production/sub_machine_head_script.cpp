@@ -54,8 +54,8 @@ ProductScript* SubMachineHeadScript::GetProduct(const ItemSpots& spots) const {
 
 void SubMachineHeadScript::ShowEarnings(float sum) {
     if (moneyCanvas == nullptr) return;
-    if (moneyCanvas != earningsOf_) {
-        earningsOf_ = moneyCanvas;
+    if (moneyCanvas->id() != earningsOf_) {
+        earningsOf_ = moneyCanvas->id();
         earningsLabel_ = production::LabelOf(moneyCanvas->gameObject().child(0));
         earningsValid_ = false;
     }

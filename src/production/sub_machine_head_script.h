@@ -60,7 +60,7 @@ private:
 
     // A head earns the same sum stroke after stroke; the text is rebuilt only when it changes.
     Text* earningsLabel_ = nullptr;
-    const Animator* earningsOf_ = nullptr;
+    uint64_t earningsOf_ = 0;  // component id of the pop-up earningsLabel_ was found under
     float earningsShown_ = 0.0f;
     bool earningsValid_ = false;
 };

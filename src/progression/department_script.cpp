@@ -4,6 +4,7 @@
 #include "core/game_manager.h"
 #include "core/game_script.h"
 #include "core/money_text.h"
+#include "core/number_format.h"
 #include "core/price_rule.h"
 #include "core/remote_values.h"
 #include "core/saved_keys.h"
@@ -48,7 +49,7 @@ void DepartmentScript::Start() {
     if (sign == nullptr) return;
     if (Text* name = production::LabelOf(sign->child(1))) name->text = departmentName;
     if (Text* price = production::LabelOf(sign->child(2)))
-        price->text = PriceText(static_cast<float>(GetPrice()));
+        price->text = PriceText(static_cast<float>(GetPrice()), DeviceNumberFormat(runtime()));
 }
 
 int DepartmentScript::GetPrice() const {

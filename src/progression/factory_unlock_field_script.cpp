@@ -7,6 +7,7 @@
 #include "core/game_manager.h"
 #include "core/game_script.h"
 #include "core/money_text.h"
+#include "core/number_format.h"
 #include "core/price_rule.h"
 #include "core/remote_values.h"
 #include "core/saved_keys.h"
@@ -53,7 +54,8 @@ void FactoryUnlockFieldScript::Start() {
         UnlockFactory(false);
     } else {
         // Written once: the label keeps the start-up price even if the multiplier moves later.
-        const std::string text = PriceText(static_cast<float>(GetPrice()));
+        const std::string text =
+            PriceText(static_cast<float>(GetPrice()), DeviceNumberFormat(runtime()));
         WritePriceLabel(button, text);
         for (GameObject* sign : buttonList) WritePriceLabel(sign, text);
     }

@@ -20,9 +20,10 @@
 namespace fw {
 namespace {
 
+// The store of the system's runtime: its upgrade records are plain data and keep no runtime.
 platform::PreferenceStore* Prefs() {
-    Runtime* rt = Runtime::Current();
-    return rt != nullptr ? rt->services().prefs : nullptr;
+    const InGameUpgradeSystem* system = InGameUpgradeSystem::Instance;
+    return system != nullptr ? system->runtime().services().prefs : nullptr;
 }
 
 int32_t RoundTiesToEven(float value) {

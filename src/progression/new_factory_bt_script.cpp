@@ -4,6 +4,7 @@
 #include "core/game_manager.h"
 #include "core/game_script.h"
 #include "core/money_text.h"
+#include "core/number_format.h"
 #include "core/price_rule.h"
 #include "core/saved_keys.h"
 #include "engine/game_object.h"
@@ -23,7 +24,8 @@ void NewFactoryBtScript::Start() {
         return;
     }
     if (Text* label = production::LabelOf(gameObject().child(1)))
-        label->text = SuffixPriceText(static_cast<float>(GetPrice()));
+        label->text =
+            SuffixPriceText(static_cast<float>(GetPrice()), DeviceNumberFormat(runtime()));
     for (GameObject* way : nextLevelButtons) SetActive(way, false);
 }
 

@@ -75,7 +75,6 @@ SimReport RunSimulation(const SimOptions& options) {
     session.remoteConfig = options.remoteConfig;
     session.seed = options.seed;
     session.simulatedClock = true;
-    GameManager::ledger = {};
 
     SimReport report;
     const auto wallStart = std::chrono::steady_clock::now();
@@ -160,11 +159,13 @@ SimReport RunSimulation(const SimOptions& options) {
         }
         if (GameScript* controller = GameScript::Instance) report.level = controller->level;
         game.Quit();
+        // The ledger ends with the session's runtime.
+        const WalletLedger& ledger = Ledger(game.runtime());
+        report.earned = ledger.earned;
+        report.spent = ledger.spent;
     }
     report.wallSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    report.earned = GameManager::ledger.earned;
-    report.spent = GameManager::ledger.spent;
     return report;
 }
 

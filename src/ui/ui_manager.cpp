@@ -138,12 +138,13 @@ void UIManager::restartlevel() {
 }
 
 const std::vector<RaycastResult>& UIManager::GetEventSystemRaycastResults() {
-    // Reused between calls: the test runs on every touch.
-    static std::vector<RaycastResult> results;
+    static const std::vector<RaycastResult> kNone;
+    UIManager* manager = Instance;
+    if (manager == nullptr) return kNone;
+    std::vector<RaycastResult>& results = manager->raycastResults_;
     results.clear();
-    if (Runtime* rt = Runtime::Current()) {
-        rt->ui().Raycast(rt->input().mousePosition(), rt->screenSize(), results);
-    }
+    Runtime& rt = manager->runtime();
+    rt.ui().Raycast(rt.input().mousePosition(), rt.screenSize(), results);
     return results;
 }
 

@@ -276,6 +276,7 @@ public:
     bool isStepProgressAnimating() const { return stepProggressAnim; }
 
 private:
+    // The elements under the pointer of the manager's runtime; none without a manager.
     static const std::vector<RaycastResult>& GetEventSystemRaycastResults();
     void RefreshSoundButton();
     void RefreshHapticButton();
@@ -286,6 +287,8 @@ private:
     void ShowConfetti();
     void StepProgressAnimation(float dt);
 
+    // Reused between calls: the pointer test runs on every touch.
+    std::vector<RaycastResult> raycastResults_;
     bool gameOverPanelcalled = false;
     int hideCount = 0;
     int hideCount2 = 0;

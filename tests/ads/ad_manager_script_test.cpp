@@ -326,6 +326,24 @@ INSTANTIATE_TEST_SUITE_P(
         RewardCase{3, false, "rw_offline_income2x_clicked", "rw_offline_income2x_claimed"},
         RewardCase{4, false, "rw_ingame_upgrade_clicked", "rw_ingame_upgrade_claimed"}));
 
+// The result belongs to the controller that asked; a later one, which may well sit at the old
+// one's address, drops it.
+TEST_F(AdManagerTest, AResultForAnEndedControllerIsDroppedByTheNextOne) {
+    Make();
+    Build();
+    ads->ShowRewarded(1, false);
+    world->rt().Destroy(ads->gameObject());
+    ASSERT_EQ(AdManagerScript::Instance, nullptr);
+    world->Build([&] { ads = &world->With<AdManagerScript>("next ads"); });
+    world->Step(2);  // the next controller is told the service is ready
+    ASSERT_EQ(AdManagerScript::Instance, ads);
+
+    const size_t records = world->analytics().records().size();
+    FinishVideo();
+    for (size_t i = 0; i < gs->activeBoost.size(); ++i) EXPECT_FALSE(gs->activeBoost[i]) << i;
+    EXPECT_EQ(world->analytics().records().size(), records) << "no reward event";
+}
+
 TEST_F(AdManagerTest, WatchedBoostVideoGrantsTheBoostAfterTheButtonRefresh) {
     Make();
     world->prefs().SetInt("showrwbt", 1);

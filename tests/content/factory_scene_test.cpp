@@ -55,7 +55,6 @@ class FactorySceneTest : public ::testing::Test {
 protected:
     FactorySceneTest() : host_(platform::MakeMemoryServiceHost(7)) {
         SceneHelperScript::ResetForNewRun();
-        SetDecimalSeparator(".");
         rt_ = std::make_unique<Runtime>(host_->services());
         rt_->SetBuildList(BuildList());
         layout_ = LoadFactoryLayout(FactoryLayoutPath(1), 1);
@@ -151,7 +150,7 @@ TEST_F(FactorySceneTest, EveryLineHasTheLayoutItsComponentsRead) {
         ASSERT_NE(ButtonOn(line->lineCanvas->child(1)), nullptr);
         std::string lanePrice = "$";
         lanePrice += ProductionStationScript::MoneyShortener(
-            static_cast<float>(l.lanePrice.start + l.lanePrice.step));
+            static_cast<float>(l.lanePrice.start + l.lanePrice.step), NumberFormat());
         EXPECT_EQ(LabelUnder(line->lineCanvas->child(0)->child(0))->text, lanePrice);
         ASSERT_NE(line->speedBt, nullptr);
         EXPECT_EQ(LabelUnder(line->speedBt->gameObject().child(0))->text.front(), '$');
@@ -172,7 +171,8 @@ TEST_F(FactorySceneTest, EveryLineHasTheLayoutItsComponentsRead) {
         for (ProductionStationScript* st : line->stationList) {
             SCOPED_TRACE(st->stationName);
             EXPECT_TRUE(ids.insert(st->stationId()).second) << "shared identifier";
-            EXPECT_EQ(st->stationId(), keys::StationId(st->transform().position(), l.lineIdx));
+            EXPECT_EQ(st->stationId(),
+                      keys::StationId(st->transform().position(), l.lineIdx, NumberFormat()));
             ASSERT_NE(st->animator, nullptr);
             ASSERT_EQ(st->subMachineList.size(), 5u);
             if (st->isFinalStation) continue;

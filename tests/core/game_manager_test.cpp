@@ -6,6 +6,7 @@
 #include "content/factory_links.h"
 #include "core/game_script.h"
 #include "core/money_text.h"
+#include "core/number_format.h"
 #include "core/scene_helper_script.h"
 #include "core/test_services.h"
 
@@ -57,7 +58,7 @@ TEST_F(GameManagerTest, MoneyDisplayUsesStrictBoundsAndWholeCoinsBelowThem) {
         wallet->updateCoinUI();
         EXPECT_EQ(coinText(), expected) << "balance " << balance;
     }
-    SetDecimalSeparator(",");
+    SetDeviceNumberFormat(world.rt(), NumberFormat(","));
     wallet->coinCount = 1500.0f;
     wallet->updateCoinUI();
     EXPECT_EQ(coinText(), "1,5K");
@@ -110,7 +111,7 @@ TEST_P(IncomeRecordTest, RecordsOnlyNewUnboostedRatesBelowTheCap) {
     EXPECT_FLOAT_EQ(wallet->incomeRate, rate);
     EXPECT_EQ(wallet->lastRate, 0.0f);
     // The display shows the live rate plus the other factories' records, whatever is recorded.
-    EXPECT_EQ(incomeText(), IncomeText(others + rate));
+    EXPECT_EQ(incomeText(), IncomeText(others + rate, NumberFormat()));
     const float expected = c.recorded ? rate : c.stored;
     EXPECT_FLOAT_EQ(world.prefs().GetFloat(key, -1.0f), expected);
     EXPECT_FLOAT_EQ(SceneHelperScript::sceneIncomes[c.sceneIdx], expected);
@@ -157,9 +158,16 @@ TEST_F(GameManagerTest, AddKeyCountsFromTheStoredValue) {
     EXPECT_EQ(wallet->keyCount, 0);
 }
 
-TEST_F(GameManagerTest, IntPreferenceHelpersWorkWithoutAWallet) {
-    const int saves = world.prefs().saveCount;
+TEST_F(GameManagerTest, IntPreferenceHelpersUseTheWalletsStore) {
+    // Without a wallet there is no run to reach: nothing is read or written.
+    world.prefs().SetInt("_bonus", 4);
+    GameManager::setPref("_bonus", 2);
     EXPECT_EQ(GameManager::getPref("_bonus"), 0);
+    EXPECT_EQ(world.prefs().GetInt("_bonus", 0), 4);
+
+    Build();
+    const int saves = world.prefs().saveCount;
+    EXPECT_EQ(GameManager::getPref("_bonus"), 4);
     GameManager::setPref("_bonus", -1);
     EXPECT_EQ(GameManager::getPref("_bonus"), -1);
     EXPECT_EQ(world.prefs().saveCount, saves + 1);

@@ -10,6 +10,7 @@
 #include "ads/ad_manager_script.h"
 #include "core/game_manager.h"
 #include "core/money_text.h"
+#include "core/number_format.h"
 #include "core/scene_helper_script.h"
 #include "core/test_services.h"
 #include "progression/in_game_upgrade_system.h"
@@ -344,7 +345,7 @@ TEST_P(OfflineOfferTest, OffersTheRateTimesTheHoursCappedAtFive) {
     }
     EXPECT_GE(gs->offlineIncome(), c.minOffer);
     EXPECT_LE(gs->offlineIncome(), c.maxOffer);
-    EXPECT_EQ(ui->offlieIncomeText->text, PriceText(gs->offlineIncome()));
+    EXPECT_EQ(ui->offlieIncomeText->text, PriceText(gs->offlineIncome(), NumberFormat()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Hours, OfflineOfferTest,

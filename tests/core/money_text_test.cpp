@@ -14,13 +14,12 @@ struct Case {
     const char* expected;
 };
 
-class MoneyShortenerTest : public ::testing::TestWithParam<Case> {
-protected:
-    void SetUp() override { SetDecimalSeparator("."); }
-};
+const NumberFormat kDot;
+
+class MoneyShortenerTest : public ::testing::TestWithParam<Case> {};
 
 TEST_P(MoneyShortenerTest, ShortensWithUnits) {
-    EXPECT_EQ(ProductionStationScript::MoneyShortener(GetParam().value), GetParam().expected)
+    EXPECT_EQ(ProductionStationScript::MoneyShortener(GetParam().value, kDot), GetParam().expected)
         << "value " << GetParam().value;
 }
 
@@ -36,17 +35,14 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{2500000000.0f, "2500M"}));
 
 TEST(MoneyTextTest, BuildsTheFixedForms) {
-    SetDecimalSeparator(".");
-    EXPECT_EQ(PriceText(1500.0f), "$1.5K");
-    EXPECT_EQ(EarningText(12.0f), "+$12");
-    EXPECT_EQ(IncomeText(2500.0f), "$2.5K /s");
-    EXPECT_EQ(SuffixPriceText(1000000.0f), "1M$");
+    EXPECT_EQ(PriceText(1500.0f, kDot), "$1.5K");
+    EXPECT_EQ(EarningText(12.0f, kDot), "+$12");
+    EXPECT_EQ(IncomeText(2500.0f, kDot), "$2.5K /s");
+    EXPECT_EQ(SuffixPriceText(1000000.0f, kDot), "1M$");
 }
 
 TEST(MoneyTextTest, UsesTheDeviceSeparator) {
-    SetDecimalSeparator(",");
-    EXPECT_EQ(ProductionStationScript::MoneyShortener(1234.0f), "1,2K");
-    SetDecimalSeparator(".");
+    EXPECT_EQ(ProductionStationScript::MoneyShortener(1234.0f, NumberFormat(",")), "1,2K");
 }
 
 }  // namespace

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/runtime.h"
+#include "platform/service_host.h"
+
 namespace fw {
 namespace {
 
@@ -14,14 +17,13 @@ struct Case {
     const char* expected;
 };
 
-class NumberFormatTest : public ::testing::TestWithParam<Case> {
-protected:
-    void SetUp() override { SetDecimalSeparator("."); }
-};
+const NumberFormat kDot;
+
+class NumberFormatTest : public ::testing::TestWithParam<Case> {};
 
 TEST_P(NumberFormatTest, FormatsWithOneDecimalHalfAwayFromZero) {
     const Case& c = GetParam();
-    EXPECT_EQ(FormatNumber(c.value, c.pattern), c.expected) << "value " << c.value;
+    EXPECT_EQ(FormatNumber(c.value, c.pattern, kDot), c.expected) << "value " << c.value;
 }
 
 constexpr auto Z = NumberPattern::ZeroDotHash;
@@ -46,25 +48,31 @@ INSTANTIATE_TEST_SUITE_P(
         // Beyond 7 significant digits the float's own decimal form is shown.
         Case{123456789.0f, Z, "123456800"}, Case{2500.0f, Z, "2500"}));
 
-TEST(NumberFormatSeparatorTest, UsesTheProcessWideSeparator) {
-    SetDecimalSeparator(",");
-    EXPECT_EQ(FormatNumber(1.25f, NumberPattern::ZeroDotHash), "1,3");
-    EXPECT_EQ(FormatNumber(12.0f, NumberPattern::ZeroDotZero), "12,0");
-    EXPECT_EQ(FormatNumber(12.0f, NumberPattern::ZeroDotHash), "12");
-    SetDecimalSeparator(".");
-    EXPECT_EQ(FormatNumber(1.25f, NumberPattern::ZeroDotHash), "1.3");
+TEST(NumberFormatSeparatorTest, UsesTheGivenSeparator) {
+    const NumberFormat comma(",");
+    EXPECT_EQ(FormatNumber(1.25f, NumberPattern::ZeroDotHash, comma), "1,3");
+    EXPECT_EQ(FormatNumber(12.0f, NumberPattern::ZeroDotZero, comma), "12,0");
+    EXPECT_EQ(FormatNumber(12.0f, NumberPattern::ZeroDotHash, comma), "12");
+    // Longer separators are cut to seven bytes; an empty one reads ".".
+    EXPECT_EQ(NumberFormat("0123456789").decimalSeparator(), "0123456");
+    EXPECT_EQ(NumberFormat("").decimalSeparator(), ".");
 }
 
-TEST(NumberFormatSeparatorTest, StartsFromTheCLibraryLocale) {
-    ResetDecimalSeparatorFromLocale();
+TEST(NumberFormatSeparatorTest, EachRuntimeStartsFromTheCLibraryLocaleAndKeepsItsOwn) {
+    auto host = platform::MakeMemoryServiceHost(1);
+    Runtime first(host->services());
+    Runtime second(host->services());
     // Tests run in the "C" locale unless the environment sets one.
-    EXPECT_EQ(DecimalSeparator(), std::string_view(std::localeconv()->decimal_point));
-    SetDecimalSeparator(".");
+    const std::string_view locale(std::localeconv()->decimal_point);
+    EXPECT_EQ(DeviceNumberFormat(first).decimalSeparator(), locale);
+    SetDeviceNumberFormat(first, NumberFormat(","));
+    EXPECT_EQ(DeviceNumberFormat(first).decimalSeparator(), ",");
+    EXPECT_EQ(DeviceNumberFormat(second).decimalSeparator(), locale);
 }
 
 TEST(NumberFormatBufferTest, NeverOverrunsASmallBuffer) {
     char buf[4];
-    const size_t n = FormatNumber(123456.7f, NumberPattern::ZeroDotZero, buf, sizeof buf);
+    const size_t n = FormatNumber(123456.7f, NumberPattern::ZeroDotZero, kDot, buf, sizeof buf);
     EXPECT_EQ(n, 3u);
     EXPECT_STREQ(buf, "123");
 }

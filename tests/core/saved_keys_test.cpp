@@ -8,29 +8,26 @@
 namespace fw {
 namespace {
 
-class SavedKeysTest : public ::testing::Test {
-protected:
-    void SetUp() override { SetDecimalSeparator("."); }
-    void TearDown() override { SetDecimalSeparator("."); }
-};
+const NumberFormat kDot;
+
+class SavedKeysTest : public ::testing::Test {};
 
 TEST_F(SavedKeysTest, StationIdentifierCarriesTheLineFromLineThree) {
     const glm::vec3 pos(-3.2f, 0.0f, 12.0f);
-    EXPECT_EQ(keys::StationId(pos, 4), "st-3.20.012.0_4");
-    EXPECT_EQ(keys::StationId(pos, 3), "st-3.20.012.0_3");
-    EXPECT_EQ(keys::StationId(pos, 1), "st-3.20.012.0");
-    EXPECT_EQ(keys::StationId(pos, 0), "st-3.20.012.0");
+    EXPECT_EQ(keys::StationId(pos, 4, kDot), "st-3.20.012.0_4");
+    EXPECT_EQ(keys::StationId(pos, 3, kDot), "st-3.20.012.0_3");
+    EXPECT_EQ(keys::StationId(pos, 1, kDot), "st-3.20.012.0");
+    EXPECT_EQ(keys::StationId(pos, 0, kDot), "st-3.20.012.0");
 }
 
 TEST_F(SavedKeysTest, StationIdentifierUsesTheDeviceSeparator) {
-    SetDecimalSeparator(",");
-    EXPECT_EQ(keys::StationId({-3.2f, 0.0f, 12.0f}, 4), "st-3,20,012,0_4");
+    EXPECT_EQ(keys::StationId({-3.2f, 0.0f, 12.0f}, 4, NumberFormat(",")), "st-3,20,012,0_4");
     // Other keys never carry a separator.
     EXPECT_EQ(keys::SceneInc(2), "scene_inc2");
 }
 
 TEST_F(SavedKeysTest, StationIdentifierRoundsEachAxisToOneDecimal) {
-    EXPECT_EQ(keys::StationId({1.25f, -0.04f, 7.96f}, 2), "st1.30.08.0");
+    EXPECT_EQ(keys::StationId({1.25f, -0.04f, 7.96f}, 2, kDot), "st1.30.08.0");
 }
 
 TEST_F(SavedKeysTest, CompositeKeysJoinPrefixAndDecimalNumbers) {

@@ -9,6 +9,7 @@
 #include "core/game_manager.h"
 #include "core/game_script.h"
 #include "core/money_text.h"
+#include "core/number_format.h"
 #include "core/recording_scene.h"
 #include "core/scene_helper_script.h"
 #include "core/test_services.h"
@@ -79,8 +80,8 @@ TEST_F(SceneLinksTest, RewardsTwoAndFourGoToTheSceneAndThreePaysFromTheWallet) {
     const float offer = gs->offlineIncome();
     ASSERT_GT(offer, 0.0f);
     gs->OfflineIncomeBtClick(true);
-    EXPECT_EQ(scene.Take(),
-              (Calls{"ShowOfflineIncome " + PriceText(offer), "OfferDoubleOfflineIncome"}));
+    EXPECT_EQ(scene.Take(), (Calls{"ShowOfflineIncome " + PriceText(offer, NumberFormat()),
+                                   "OfferDoubleOfflineIncome"}));
     gs->ActivateBoost(3);
     EXPECT_TRUE(scene.Take().empty());
     EXPECT_FLOAT_EQ(wallet->coinCount, offer * 2.0f);

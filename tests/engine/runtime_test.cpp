@@ -1,6 +1,7 @@
 // Lifecycle order, activation, destruction and scene loads of the runtime.
 #include "engine/runtime.h"
 
+#include <memory>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -362,6 +363,45 @@ TEST(RuntimeCommitTest, DirtyKeysCommittedEveryFrameOrEveryNth) {
         // Every third frame: frames 3 and 6 commit, the seventh's key waits for frame 9.
         EXPECT_EQ(prefs.commitCount, commits);
     }
+}
+
+// What lives for a run lives in its runtime: two runtimes in one process share nothing, and
+// either may end first (the first made ending first once left a dangling "current" runtime).
+TEST(TwoRuntimesTest, KeepTheirOwnStateAndEndInAnyOrder) {
+    struct Tally {
+        int value = 0;
+        int* ended = nullptr;
+        ~Tally() {
+            if (ended != nullptr) ++*ended;
+        }
+    };
+    CallLog log;
+    int ended = 0;
+    auto first = std::make_unique<Runtime>(platform::Services{});
+    auto second = std::make_unique<Runtime>(platform::Services{});
+    first->RunState<Tally>().ended = &ended;
+    second->RunState<Tally>().ended = &ended;
+    first->RunState<Tally>().value = 5;
+    EXPECT_EQ(second->RunState<Tally>().value, 0);
+
+    GameObject& a = first->CreateObject("a");
+    first->CreateObject("a child", &a);
+    GameObject& b = second->CreateObject("b");
+    auto& stepper = b.AddComponent<Recorder>(log, "b");
+    // Ids and children stamps count per runtime.
+    EXPECT_EQ(a.id(), b.id());
+    EXPECT_GT(first->childrenStamp(), 0u);
+    EXPECT_EQ(second->childrenStamp(), 0u);
+    first->Step(kStep);
+    second->Step(kStep);
+
+    first.reset();
+    EXPECT_EQ(ended, 1);
+    second->Step(kStep);
+    EXPECT_EQ(stepper.updates, 2);
+    EXPECT_EQ(second->RunState<Tally>().value, 0);
+    second.reset();
+    EXPECT_EQ(ended, 2);
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ protected:
     ProductScript* Run(bool holdsSomething) {
         line->PlaceProduct();
         line->productPrefab = nullptr;  // no further items
-        ProductScript* p = line->activeProducts.back();
+        ProductScript* p = line->activeProducts().back();
         p->transform().localPosition.z = -1.0f;
         if (holdsSomething) p->PlaceItem(0);
         return p;

@@ -22,7 +22,7 @@ protected:
         });
         world.Step();
         line->PlaceProduct();
-        item = line->activeProducts[0];
+        item = line->activeProducts()[0];
         world.Step();
     }
     GameObject& Slot(int s) { return item->bottleList[s]->gameObject(); }
@@ -51,7 +51,7 @@ TEST_F(ProductScriptTest, PlacementCountStopsAtSix) {
     // A slot the carrier does not have is not counted.
     ProductScript* other = nullptr;
     line->PlaceProduct();
-    other = line->activeProducts.back();
+    other = line->activeProducts().back();
     other->PlaceItem(9);
     EXPECT_EQ(other->productCount, 0);
 }
@@ -129,7 +129,7 @@ TEST_P(FillRhythmTest, SettledBodiesMoveAgainOnTheNextFillAndAResetStopsThem) {
     });
     world.Step();
     line->PlaceProduct();
-    ProductScript* item = line->activeProducts[0];
+    ProductScript* item = line->activeProducts()[0];
     world.Step();
     const int last = GetParam() - 1;
     auto bodyY = [&](int s) {
@@ -156,7 +156,7 @@ TEST_P(FillRhythmTest, SettledBodiesMoveAgainOnTheNextFillAndAResetStopsThem) {
     world.Step(3, 0.02f);
     item->Hide();
     line->PlaceProduct();
-    ASSERT_EQ(line->activeProducts[0], item);
+    ASSERT_EQ(line->activeProducts()[0], item);
     world.Step(20, 0.02f);
     EXPECT_EQ(bodyY(0), 0.0f);
     item->PlaceItem(0);
@@ -251,7 +251,7 @@ TEST_F(ProductScriptTest, LanePopupFollowsEachPayout) {
         item->Hide();
         EXPECT_EQ(label->text, p.shown);
         line->PlaceProduct();
-        ASSERT_EQ(line->activeProducts[0], item);
+        ASSERT_EQ(line->activeProducts()[0], item);
     }
     EXPECT_EQ(line->moneyEarningAnimators[0]->TriggerCount("show2"), 4);
 }
@@ -276,7 +276,7 @@ TEST_F(ProductScriptTest, BoxingAndSmashingExcludeEachOther) {
 
     // Holding something: boxed at once, the box shows later, no smashing.
     line->PlaceProduct();
-    ProductScript* full = line->activeProducts.back();
+    ProductScript* full = line->activeProducts().back();
     full->PlaceItem(0);
     EXPECT_FALSE(full->SmashWithDelay());
     EXPECT_TRUE(full->CoverBox());
@@ -292,7 +292,7 @@ TEST_F(ProductScriptTest, ABoxStillDueDoesNotFollowTheItemIntoItsNextTrip) {
     ASSERT_TRUE(item->CoverBox());
     item->Hide();  // retired before the box came down
     line->PlaceProduct();
-    ASSERT_EQ(line->activeProducts.back(), item);
+    ASSERT_EQ(line->activeProducts().back(), item);
     world.RunSeconds(0.5f);
     EXPECT_TRUE(item->mainProd->activeSelf());
     EXPECT_FALSE(item->boxCover->activeSelf());
@@ -306,7 +306,7 @@ TEST_F(ProductScriptTest, ReusedItemStartsClean) {
     item->values[0] = 9.0f;
     item->Hide();
     line->PlaceProduct();
-    ASSERT_EQ(line->activeProducts.back(), item);
+    ASSERT_EQ(line->activeProducts().back(), item);
     EXPECT_EQ(item->productCount, 0);
     EXPECT_EQ(item->values, std::vector<float>(6, 1.0f));
     for (int s = 0; s < 6; ++s) {

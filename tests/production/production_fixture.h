@@ -237,7 +237,7 @@ public:
 
     // The identifier and "_u" key of a station that MakeStation puts at line-local z.
     static std::string StationIdAt(glm::vec3 linePos, float z, int lineIdx) {
-        return keys::StationId(linePos + glm::vec3(-2.0f, 0.0f, z), lineIdx);
+        return keys::StationId(linePos + glm::vec3(-2.0f, 0.0f, z), lineIdx, NumberFormat());
     }
     static std::string StationLevelKey(glm::vec3 linePos, float z, int lineIdx) {
         return keys::StationLevel(StationIdAt(linePos, z, lineIdx));

@@ -177,16 +177,16 @@ TEST_P(LineTimingTest, PlacementIntervalItemSpeedAndSpacingFollowTheSpeedLevel) 
     Build({.lineLen = 1000.0f});
     const float seconds = 20.0f;
     world.RunSeconds(seconds);
-    const int placed = static_cast<int>(line->activeProducts.size());
+    const int placed = static_cast<int>(line->activeProducts().size());
     EXPECT_NEAR(placed, seconds / c.interval, 1.0);
 
-    ProductScript* first = line->activeProducts[0];
+    ProductScript* first = line->activeProducts()[0];
     const float z0 = first->transform().localPosition.z;
     world.Step(60);
     EXPECT_NEAR((z0 - first->transform().localPosition.z) / (60 * test::kStep), c.speed, 1e-3f);
 
     // Consecutive items differ by one frame of travel at most from the ideal spacing.
-    const auto& items = line->activeProducts;
+    const auto& items = line->activeProducts();
     for (size_t i = 1; i < items.size(); ++i) {
         const float gap =
             items[i]->transform().localPosition.z - items[i - 1]->transform().localPosition.z;
@@ -205,9 +205,9 @@ TEST_F(ProductionLineTest, FirstPlacementComesAfterOneFullCycle) {
     Build({.lineLen = 1000.0f});
     // Clock 2: one cycle is 2/3 of a game second (40 frames at 60 Hz, first frame included).
     world.Step(37);
-    EXPECT_TRUE(line->activeProducts.empty());
+    EXPECT_TRUE(line->activeProducts().empty());
     world.Step(4);
-    EXPECT_EQ(line->activeProducts.size(), 1u);
+    EXPECT_EQ(line->activeProducts().size(), 1u);
 }
 
 struct LongFrame {
@@ -230,7 +230,7 @@ TEST_P(LongFrameTest, GivesAtMostOneStrokeEachWayAndKeepsPhasesInRange) {
     });
     std::vector<int> sounds;
     for (auto* s : stations) sounds.push_back(test::ProductionWorld::Sounds(*s));
-    const size_t items = line->activeProducts.size();
+    const size_t items = line->activeProducts().size();
 
     world.Step(1, c.dt);
     for (int k = 0; k < 8; ++k) {
@@ -242,7 +242,7 @@ TEST_P(LongFrameTest, GivesAtMostOneStrokeEachWayAndKeepsPhasesInRange) {
         EXPECT_LE(test::ProductionWorld::Sounds(*stations[i]) - sounds[i], 1) << i;
     }
     // At most one placement: one item per open lane.
-    EXPECT_LE(line->activeProducts.size() - items, 2u);
+    EXPECT_LE(line->activeProducts().size() - items, 2u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LongFrameTest,
@@ -257,12 +257,12 @@ TEST_F(ProductionLineTest, AFrameOfExactlyOneCycleWorksAndPlacesOnce) {
     // Bring every clock back to its start: phase 0 (clock 1: 0.5) and rising.
     line->machineTime.fill(0.0f);
     const int before = test::ProductionWorld::Sounds(*st);
-    const size_t items = line->activeProducts.size();
+    const size_t items = line->activeProducts().size();
     world.Step(1, 0.25f);  // 2 units of game time: a whole cycle of clock 0
     EXPECT_EQ(test::ProductionWorld::Sounds(*st) - before, 1);
     EXPECT_FLOAT_EQ(line->machineTime[0], 0.0f);
     EXPECT_EQ(line->clockWay(0), 1);
-    EXPECT_EQ(line->activeProducts.size() - items, 1u);
+    EXPECT_EQ(line->activeProducts().size() - items, 1u);
 }
 
 TEST_F(ProductionLineTest, IncomeIsMeasuredOncePerCycleOfClockZero) {
@@ -284,13 +284,13 @@ TEST_F(ProductionLineTest, OnlyTheDrivingLineMovesItems) {
     Build({.lineIdx = 1, .lineLen = 1000.0f});
     other = line;
     world.RunSeconds(3.0f);
-    EXPECT_TRUE(other->activeProducts.empty());
+    EXPECT_TRUE(other->activeProducts().empty());
 
     // With a driving line in the scene, line 1 gets its items and they move.
     world.Build([&] { line = &world.MakeLine({.lineIdx = 0, .position = {8, 0, 0}}); });
     world.RunSeconds(3.0f);
-    ASSERT_FALSE(other->activeProducts.empty());
-    EXPECT_LT(other->activeProducts.front()->transform().localPosition.z, -1.0f);
+    ASSERT_FALSE(other->activeProducts().empty());
+    EXPECT_LT(other->activeProducts().front()->transform().localPosition.z, -1.0f);
 }
 
 // --- items ---
@@ -299,26 +299,50 @@ TEST_F(ProductionLineTest, ItemsRetireOnlyPastTheEndAndAreReused) {
     world.remote().Set("gamespeed", 0.0);
     Build();
     line->PlaceProduct();
-    ASSERT_EQ(line->activeProducts.size(), 1u);
-    ProductScript* item = line->activeProducts[0];
+    ASSERT_EQ(line->activeProducts().size(), 1u);
+    ProductScript* item = line->activeProducts()[0];
     EXPECT_EQ(item->transform().localPosition, glm::vec3(0.0f));
     EXPECT_EQ(item->gameObject().parent(), &line->productHolder->gameObject());
 
     item->transform().localPosition.z = -5.0f;
     world.Step(3);
-    EXPECT_EQ(line->activeProducts.size(), 1u);
+    EXPECT_EQ(line->activeProducts().size(), 1u);
     item->transform().localPosition.z = -5.01f;
     world.Step();
-    EXPECT_TRUE(line->activeProducts.empty());
+    EXPECT_TRUE(line->activeProducts().empty());
     EXPECT_FALSE(item->gameObject().activeSelf());
     ASSERT_EQ(line->pool().size(), 1u);
 
     line->PlaceProduct();
-    ASSERT_EQ(line->activeProducts.size(), 1u);
-    EXPECT_EQ(line->activeProducts[0], item);
+    ASSERT_EQ(line->activeProducts().size(), 1u);
+    EXPECT_EQ(line->activeProducts()[0], item);
     EXPECT_TRUE(item->gameObject().activeSelf());
     EXPECT_EQ(item->transform().localPosition, glm::vec3(0.0f));
     EXPECT_TRUE(line->pool().empty());
+}
+
+// The line alone keeps its items and their transforms in step: an item retired from the middle
+// and placed again from the pool moves with the rest, each by the same travel.
+TEST_F(ProductionLineTest, AnItemRetiredMidLaneAndPlacedAgainMovesInStepWithTheRest) {
+    Build({.lineLen = 1000.0f});
+    world.RunSeconds(6.0f);
+    ASSERT_GE(line->activeProducts().size(), 3u);
+    ProductScript* retired = line->activeProducts()[1];
+    retired->Hide();
+    line->PlaceProduct();
+    ASSERT_EQ(line->activeProducts().back(), retired);
+    EXPECT_EQ(retired->transform().localPosition.z, 0.0f);
+
+    std::vector<float> before;
+    for (const ProductScript* p : line->activeProducts())
+        before.push_back(p->transform().localPosition.z);
+    world.Step();
+    const auto& items = line->activeProducts();
+    ASSERT_GE(items.size(), before.size());
+    const float travel = before[0] - items[0]->transform().localPosition.z;
+    EXPECT_GT(travel, 0.0f);
+    for (size_t i = 0; i < before.size(); ++i)
+        EXPECT_NEAR(before[i] - items[i]->transform().localPosition.z, travel, 1e-4f) << i;
 }
 
 TEST_F(ProductionLineTest, ItemsRetiringTogetherLeaveTheButtonsAsARefreshAfterEachWould) {
@@ -344,14 +368,14 @@ TEST_F(ProductionLineTest, ItemsRetiringTogetherLeaveTheButtonsAsARefreshAfterEa
     // Each item pays 6; the speed sign (100) comes within reach with the first of them.
     SetCoins(96.0f);
     line->PlaceProduct();
-    ASSERT_EQ(line->activeProducts.size(), 3u);
-    for (ProductScript* p : line->activeProducts) {
+    ASSERT_EQ(line->activeProducts().size(), 3u);
+    for (ProductScript* p : line->activeProducts()) {
         p->PlaceItem(0);
         p->transform().localPosition.z = -5.5f;
     }
     ASSERT_FALSE(line->speedBt->interactable);
     world.Step();
-    EXPECT_TRUE(line->activeProducts.empty());
+    EXPECT_TRUE(line->activeProducts().empty());
     EXPECT_FLOAT_EQ(world.wallet->coinCount, 114.0f);
     EXPECT_FALSE(world.gs->InButtonBatch());
     const std::vector<std::string> shown = signs();
@@ -365,7 +389,7 @@ TEST_F(ProductionLineTest, ItemsRetiringTogetherLeaveTheButtonsAsARefreshAfterEa
     line->UpdateButton();
     ASSERT_FALSE(line->speedBt->interactable);
     line->PlaceProduct();
-    ProductScript* item = line->activeProducts.front();
+    ProductScript* item = line->activeProducts().front();
     item->PlaceItem(0);
     item->Hide();
     EXPECT_TRUE(line->speedBt->interactable);
@@ -377,15 +401,15 @@ TEST_F(ProductionLineTest, PlacesOneItemPerOpenLaneAtItsLane) {
     world.prefs().SetInt("pl0", 3);
     Build();
     line->PlaceProduct();
-    ASSERT_EQ(line->activeProducts.size(), 3u);
+    ASSERT_EQ(line->activeProducts().size(), 3u);
     for (int i = 0; i < 3; ++i) {
-        ProductScript* p = line->activeProducts[i];
+        ProductScript* p = line->activeProducts()[i];
         EXPECT_EQ(p->line, i);
         EXPECT_EQ(p->productLineIdx, 0);
         EXPECT_EQ(p->state, ProductionLineScript::ProductStates::Empty);
         EXPECT_EQ(p->transform().localPosition, glm::vec3(-i, 0, 0));
     }
-    EXPECT_EQ(line->lastPlaced(), &line->activeProducts[2]->gameObject());
+    EXPECT_EQ(line->lastPlaced(), &line->activeProducts()[2]->gameObject());
 }
 
 TEST_F(ProductionLineTest, SteadyProductionReusesAFixedSetOfItems) {
@@ -394,10 +418,10 @@ TEST_F(ProductionLineTest, SteadyProductionReusesAFixedSetOfItems) {
     Build();
     world.RunSeconds(10.0f);
     const size_t objects = world.rt().objectCount();
-    std::set<ProductScript*> seen(line->activeProducts.begin(), line->activeProducts.end());
+    std::set<ProductScript*> seen(line->activeProducts().begin(), line->activeProducts().end());
     world.RunSeconds(20.0f);
     EXPECT_EQ(world.rt().objectCount(), objects);
-    for (ProductScript* p : line->activeProducts) seen.insert(p);
+    for (ProductScript* p : line->activeProducts()) seen.insert(p);
     // Lane length 5 at speed 2 is 2.5 s: about 9 placements of 5 items on the lanes at once.
     EXPECT_LE(seen.size(), 60u);
 }
@@ -507,14 +531,14 @@ TEST_F(ProductionLineTest, FifthLaneHidesTheSignAndFurtherCallsOnlyRefresh) {
 TEST_F(ProductionLineTest, NewLaneGetsItemsFromTheNextPlacementOn) {
     Build({.lineLen = 1000.0f});
     world.RunSeconds(1.0f);
-    ASSERT_EQ(line->activeProducts.size(), 1u);
-    const float z = line->activeProducts[0]->transform().localPosition.z;
+    ASSERT_EQ(line->activeProducts().size(), 1u);
+    const float z = line->activeProducts()[0]->transform().localPosition.z;
     SetCoins(1000.0f);
     line->NewLine(true);
-    EXPECT_FLOAT_EQ(line->activeProducts[0]->transform().localPosition.z, z);
+    EXPECT_FLOAT_EQ(line->activeProducts()[0]->transform().localPosition.z, z);
     line->PlaceProduct();
-    ASSERT_EQ(line->activeProducts.size(), 3u);
-    EXPECT_EQ(line->activeProducts[2]->line, 1);
+    ASSERT_EQ(line->activeProducts().size(), 3u);
+    EXPECT_EQ(line->activeProducts()[2]->line, 1);
 }
 
 // --- speed purchases ---

@@ -37,7 +37,7 @@ protected:
     // An item on lane 0 right under the station's heads, with slots 0..used-1 in use.
     ProductScript& ItemUnderHeads(int used, int lane = 0) {
         line->PlaceProduct();
-        ProductScript& item = *line->activeProducts.back();
+        ProductScript& item = *line->activeProducts().back();
         item.transform().localPosition = glm::vec3(static_cast<float>(-lane), 0.0f, kStationZ);
         for (int s = 0; s < used; ++s) item.PlaceItem(s);
         return item;
@@ -261,7 +261,7 @@ TEST_F(ProductionStationTest, StationOfLevelLineSpeedPlusThreeWorksEveryItem) {
     int unworked = 0;
     for (int f = 0; f < 60 * 30; ++f) {
         world.Step();
-        for (ProductScript* p : line->activeProducts) {
+        for (ProductScript* p : line->activeProducts()) {
             if (p->transform().localPosition.z < kStationZ - 1.25f && p->productCount == 0)
                 ++unworked;
         }
@@ -279,7 +279,7 @@ TEST_F(ProductionStationTest, StationOfLevelOneMissesMostItemsAtSpeedZero) {
     world.RunSeconds(3.0f);
     for (int f = 0; f < 60 * 20; ++f) {
         world.Step();
-        for (ProductScript* p : line->activeProducts) {
+        for (ProductScript* p : line->activeProducts()) {
             const float z = p->transform().localPosition.z;
             if (z < -4.0f && z >= -4.0f - test::kStep) {
                 ++passed;

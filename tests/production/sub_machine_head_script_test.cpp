@@ -35,16 +35,22 @@ protected:
         });
         world.Step();
     }
-    // An item on the line's list at an offset from the head (world units).
+    // An item at an offset from the head (world units), not yet on the lanes.
     ProductScript* Item(float dx, float dz) {
         ProductScript* p = nullptr;
         world.Build([&] {
             GameObject& o = world.Object("item", &line->productHolder->gameObject());
             o.transform.localPosition = glm::vec3(dx, 0.0f, -3.0f + dz);
             p = &o.AddComponent<ProductScript>();
+            p->productLineIdx = line->lineIdx;
         });
-        line->activeProducts.push_back(p);
         return p;
+    }
+    // Exactly `items` on the line's lanes, in this order, as retiring and placing leave them.
+    void OnLine(const std::vector<ProductScript*>& items) {
+        while (!line->activeProducts().empty())
+            line->ProductCompleted(line->activeProducts().back());
+        for (ProductScript* p : items) p->Activate();
     }
     bool Shown(int i) const { return head->itemList[i]->gameObject().activeSelf(); }
     void ShowModelsUpTo(int last) {
@@ -81,22 +87,23 @@ TEST_F(SubMachineHeadTest, PicksTheNearestItemBeneath) {
     ProductScript* a = Item(0.0f, 1.3f);
     ProductScript* b = Item(0.0f, -0.9f);
     ProductScript* c = Item(0.0f, 0.4f);
+    OnLine({a, b, c});
     EXPECT_EQ(head->GetProduct(), c);
-    line->activeProducts = {a};
+    OnLine({a});
     EXPECT_EQ(head->GetProduct(), nullptr);  // 1.3 is out of reach
-    line->activeProducts = {b};
+    OnLine({b});
     EXPECT_EQ(head->GetProduct(), b);
 }
 
 TEST_F(SubMachineHeadTest, SideToleranceShrinksWithTheBestDistance) {
     ProductScript* far = Item(0.2f, 1.0f);
     ProductScript* near = Item(0.3f, 0.5f);
-    line->activeProducts = {far, near};
+    OnLine({far, near});
     EXPECT_EQ(head->GetProduct(), far);  // after it the tolerance is 0.25
-    line->activeProducts = {near, far};
+    OnLine({near, far});
     EXPECT_EQ(head->GetProduct(), near);
     // The next lane, one unit aside, is never reached.
-    line->activeProducts = {Item(-1.0f, 0.0f)};
+    OnLine({Item(-1.0f, 0.0f)});
     EXPECT_EQ(head->GetProduct(), nullptr);
 }
 
@@ -120,7 +127,7 @@ TEST_F(SubMachineHeadTest, AStrokesLookPicksWhatTheItemsGive) {
         for (size_t i = 0; i < items.size(); ++i)
             items[i]->transform().localPosition =
                 glm::vec3(0.0625f * xStep(rng), 0.0f, -3.0f + zs[i]);
-        line->activeProducts.assign(items.begin(), items.begin() + count(rng));
+        OnLine({items.begin(), items.begin() + static_cast<std::ptrdiff_t>(count(rng))});
         spots.Take(*line);
         ProductScript* expected = head->GetProduct();
         EXPECT_EQ(head->GetProduct(spots), expected) << "round " << round;

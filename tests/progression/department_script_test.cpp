@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/number_format.h"
 #include "progression/progression_fixture.h"
 
 namespace fw {
@@ -81,8 +82,8 @@ TEST_P(DepartmentPriceTest, MultiplierActsTwice) {
     EXPECT_EQ(d.script->unlockPrice, c.startPrice);
     EXPECT_EQ(d.script->GetPrice(), c.price);
     EXPECT_EQ(d.name->text, "Marketing");
-    EXPECT_EQ(d.price->text,
-              "$" + ProductionStationScript::MoneyShortener(static_cast<float>(c.price)));
+    EXPECT_EQ(d.price->text, "$" + ProductionStationScript::MoneyShortener(
+                                       static_cast<float>(c.price), NumberFormat()));
 }
 
 INSTANTIATE_TEST_SUITE_P(

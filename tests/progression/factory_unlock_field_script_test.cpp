@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/number_format.h"
 #include "progression/progression_fixture.h"
 
 namespace fw {
@@ -64,7 +65,8 @@ TEST_P(UnlockFieldPriceTest, TruncatesTheScaledPrice) {
     world.Step();
     EXPECT_EQ(field->GetPrice(), c.expected);
     EXPECT_EQ(test::ProgressionWorld::SignPrice(field->button),
-              "$" + ProductionStationScript::MoneyShortener(static_cast<float>(c.expected)));
+              "$" + ProductionStationScript::MoneyShortener(static_cast<float>(c.expected),
+                                                            NumberFormat()));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -10,7 +10,6 @@
 #include "content/scenes.h"
 #include "core/game_manager.h"
 #include "core/game_script.h"
-#include "core/number_format.h"
 #include "core/scene_helper_script.h"
 #include "engine/runtime.h"
 #include "platform/service_host.h"
@@ -25,7 +24,6 @@ constexpr float kStep = 1.0f / 60.0f;
 TEST(AutoplayerTest, BuysFieldsDepartmentsUpgradesAndTheNextFactory) {
     auto host = platform::MakeMemoryServiceHost(7);
     SceneHelperScript::ResetForNewRun();
-    SetDecimalSeparator(".");
     auto rt = std::make_unique<Runtime>(host->services());
     rt->SetBuildList(content::BuildList());
     rt->LoadScene(1);

@@ -77,6 +77,10 @@ TEST_F(SimulatorTest, RunsRepeatForASeed) {
     }
     EXPECT_EQ(a.balance, b.balance);
     EXPECT_EQ(a.itemsPaid, b.itemsPaid);
+    // The ledger is the run's: the second run starts from nothing without a reset.
+    EXPECT_GT(a.earned, 0.0);
+    EXPECT_EQ(a.earned, b.earned);
+    EXPECT_EQ(a.spent, b.spent);
     EXPECT_EQ(a.frames, 90 * 60);
 }
 

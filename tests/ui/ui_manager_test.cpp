@@ -124,6 +124,9 @@ TEST_F(UIManagerTest, PointerTestLooksOnlyAtTheUiLayer) {
 }
 
 TEST_F(UIManagerTest, PointerOverAHudElementBlocksTheTap) {
+    // Without a manager no run's pointer is in reach.
+    EXPECT_FALSE(UIManager::IsPointerOverUIElement());
+    Build();
     GameObject* panel = nullptr;
     world.Build([&] {
         GameObject& canvas = world.Object("hud");
