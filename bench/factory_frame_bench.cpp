@@ -17,11 +17,14 @@
 #include "core/saved_keys.h"
 #include "engine/game_object.h"
 #include "engine/runtime.h"
+#include "platform/log.h"
 #include "platform/service_host.h"
 #include "production/production_line_script.h"
 #include "production/production_station_script.h"
 
 namespace {
+// The benchmark's JSON goes to stdout; the game's log lines must not.
+const bool logToStderr = (fw::platform::InitStderrLog(), true);
 std::atomic<bool> counting{false};
 std::atomic<long long> allocations{0};
 }  // namespace

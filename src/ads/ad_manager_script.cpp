@@ -3,6 +3,7 @@
 #include "ads/ad_manager_script.h"
 
 #include <algorithm>
+#include <string>
 
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
@@ -249,6 +250,25 @@ void AdManagerScript::ShowBoostPopup(int boost) {
 
 // ---------------------------------------------------------------- free sub-machine upgrade
 
+namespace {
+
+// Every buy button is named "Buy"; the names above it say which purchase it is.
+std::string PurchasePath(const GameObject& button) {
+    constexpr int kLevels = 4;
+    const GameObject* parts[kLevels] = {};
+    int n = 0;
+    for (const GameObject* p = button.parent(); p != nullptr && n < kLevels; p = p->parent())
+        parts[n++] = p;
+    std::string path;
+    for (int i = n - 1; i >= 0; --i) {
+        if (!path.empty()) path += '/';
+        path += parts[i]->name;
+    }
+    return path;
+}
+
+}  // namespace
+
 void AdManagerScript::ShowUpgradeRwBt() {
     if (upgRewardedBt != nullptr) {
         ShowVideoFace(*upgRewardedBt, false);
@@ -262,7 +282,7 @@ void AdManagerScript::ShowUpgradeRwBt() {
     }
     upgRewardedBt = b;
     ShowVideoFace(*b, true);
-    spdlog::info("FOUND BT{}", b->gameObject().name);
+    spdlog::info("FOUND BT{} ({})", b->gameObject().name, PurchasePath(b->gameObject()));
 }
 
 void AdManagerScript::HideUpgradeRwBt() {

@@ -9,9 +9,11 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/commands.h"
+#include "platform/log.h"
 
 int main(int argc, char** argv) {
     // Number texts follow the user's locale; everything else stays in the C locale.
     std::setlocale(LC_NUMERIC, "");
+    fw::platform::InitStderrLog();
     return fw::cli::Run(argc, argv);
 }

@@ -7,6 +7,7 @@
 
 namespace fw::content {
 
-std::vector<SceneBuilder> BuildList();
+// The start scene opens `firstScene` (clamped to a factory) once the record is loaded.
+std::vector<SceneBuilder> BuildList(int firstScene = 1);
 
 }  // namespace fw::content

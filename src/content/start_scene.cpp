@@ -9,9 +9,9 @@ void SceneLoaderScript::Start() {
     runtime().LoadScene(nextScene);
 }
 
-void BuildStartScene(Runtime& runtime) {
+void BuildStartScene(Runtime& runtime, int firstScene) {
     runtime.CreateObject("SceneHelper").AddComponent<SceneHelperScript>();
-    runtime.CreateObject("Loader").AddComponent<SceneLoaderScript>().nextScene = 1;
+    runtime.CreateObject("Loader").AddComponent<SceneLoaderScript>().nextScene = firstScene;
 }
 
 }  // namespace fw::content

@@ -13,6 +13,7 @@ public:
     void Start() override;
 };
 
-void BuildStartScene(Runtime& runtime);
+// `firstScene` is the factory it opens: 1, or another for a maker starting in a later factory.
+void BuildStartScene(Runtime& runtime, int firstScene = 1);
 
 }  // namespace fw::content

@@ -38,22 +38,38 @@ struct Writer {
 
 // Fills `digits` with the value in tenths (|value| * 10, rounded) as decimal digits, most
 // significant first, and returns their count. The float is first taken to 7 significant digits,
-// the precision of its own decimal form, and then rounded half up on those digits: this keeps
-// 1.25f (exact) at 1.3 and 0.95f (0.949999988) at 1.0, as players read the numbers.
+// the precision of its own decimal form, and then to tenths; each step rounds a half away from
+// zero. This keeps 1.25f (exact) at 1.3, 0.95f (0.949999988) at 1.0 and 102566.25f at 102566.3.
 int Tenths(double magnitude, char* digits) {
     if (magnitude == 0.0) {
         digits[0] = '0';
         return 1;
     }
-    // Same text as printf's "%.6e" (both round exactly), without the locale and stream work.
-    char buf[32];
-    const auto end =
-        std::to_chars(buf, buf + sizeof buf - 1, magnitude, std::chars_format::scientific, 6).ptr;
+    // The first step needs the exact decimal expansion, not a correctly rounded one: a shorter
+    // expansion rounds a half to even, and one more digit can turn ...49 into a false half. A
+    // float lying exactly halfway at the 7th digit is at least 1e-3 and its expansion has under
+    // 40 significant digits, so 40 digits show every such half exactly.
+    constexpr int kExactDigits = 40;
+    char buf[kExactDigits + 16];
+    const auto end = std::to_chars(buf, buf + sizeof buf - 1, magnitude,
+                                   std::chars_format::scientific, kExactDigits)
+                         .ptr;
     *end = '\0';
+    // buf: d.ddd...de+XX; digit k (0-based, significant) is at buf[k == 0 ? 0 : k + 1].
     char mantissa[7];
     mantissa[0] = buf[0];
     for (int k = 1; k < 7; ++k) mantissa[k] = buf[k + 1];
-    const int exponent = std::atoi(buf + 9);  // buf: d.dddddde+XX
+    int exponent = std::atoi(buf + kExactDigits + 3);
+    if (buf[8] >= '5') {
+        int k = 6;
+        while (k >= 0 && mantissa[k] == '9') mantissa[k--] = '0';
+        if (k >= 0) {
+            ++mantissa[k];
+        } else {
+            mantissa[0] = '1';
+            ++exponent;
+        }
+    }
 
     // Digits kept, from the 10^exponent place down to the tenths place.
     const int keep = exponent + 2;

@@ -1,5 +1,6 @@
 // Analytics and attribution reports appended to a JSON-lines file in the data folder, one
-// object per line, flushed at once so a crash loses none already made.
+// object per line, flushed at once so a crash loses none already made. At a size the file is
+// rotated to "<file>.1" (the one before is dropped), so two files at most are kept.
 #pragma once
 
 #include <cstdio>
@@ -13,8 +14,11 @@ namespace fw::platform {
 
 class JsonLinesAnalytics final : public ReportSink {
 public:
+    static constexpr long kDefaultRotateBytes = 4L << 20;
+
     // A file that cannot be opened is logged once; reports are then dropped.
-    JsonLinesAnalytics(const std::filesystem::path& file, const Clock& clock);
+    JsonLinesAnalytics(const std::filesystem::path& file, const Clock& clock,
+                       long rotateBytes = kDefaultRotateBytes);
     ~JsonLinesAnalytics() override;
     JsonLinesAnalytics(const JsonLinesAnalytics&) = delete;
     JsonLinesAnalytics& operator=(const JsonLinesAnalytics&) = delete;
@@ -30,10 +34,13 @@ public:
 
 private:
     void Write(ReportKind kind, std::string_view text, int level);
+    void RotateIfFull(std::size_t nextLineBytes);
 
     std::filesystem::path path_;
     const Clock& clock_;
     std::FILE* file_ = nullptr;
+    long rotateBytes_;
+    long bytes_ = 0;
     bool failing_ = false;
 };
 

@@ -29,6 +29,15 @@ bool DefaultLoggerEchoesToStderr() {
     return false;
 }
 
+void InstallLogger(std::vector<spdlog::sink_ptr> sinks) {
+    auto logger = std::make_shared<spdlog::logger>("fillworks", sinks.begin(), sinks.end());
+    logger->set_pattern("%Y-%m-%dT%H:%M:%S.%eZ %l %v", spdlog::pattern_time_type::utc);
+    logger->set_level(spdlog::level::info);
+    // Warnings and errors reach the file at once, so a crash right after one keeps it.
+    logger->flush_on(spdlog::level::warn);
+    spdlog::set_default_logger(std::move(logger));
+}
+
 }  // namespace
 
 void InitLog(const std::filesystem::path& dataDir, bool alsoStderr) {
@@ -48,15 +57,16 @@ void InitLog(const std::filesystem::path& dataDir, bool alsoStderr) {
         sinks.push_back(std::move(stderrSink));
     }
 
-    auto logger = std::make_shared<spdlog::logger>("fillworks", sinks.begin(), sinks.end());
-    logger->set_pattern("%Y-%m-%dT%H:%M:%S.%eZ %l %v", spdlog::pattern_time_type::utc);
-    logger->set_level(spdlog::level::info);
-    // Warnings and errors reach the file at once, so a crash right after one keeps it.
-    logger->flush_on(spdlog::level::warn);
-    spdlog::set_default_logger(std::move(logger));
+    InstallLogger(std::move(sinks));
     if (!fileError.empty()) {
         spdlog::warn("log: cannot write {} ({}); logging to stderr only", file.string(), fileError);
     }
+}
+
+void InitStderrLog() {
+    auto stderrSink = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
+    ourStderrSink = stderrSink;
+    InstallLogger({std::move(stderrSink)});
 }
 
 void ReportProblem(std::string_view message) {

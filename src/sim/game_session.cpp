@@ -27,7 +27,10 @@ GameSession::~GameSession() {
 }
 
 void GameSession::Start(int scene) {
-    runtime_->LoadScene(scene);
+    // Every start goes through the start scene: it holds the cross-factory record, without
+    // which a later factory would show "$0 /s" and no other factory would pay.
+    if (scene > 1) runtime_->SetBuildList(content::BuildList(scene));
+    runtime_->LoadScene(0);
 }
 
 void GameSession::Step(float realDeltaSeconds) {

@@ -30,7 +30,7 @@ public:
     Runtime& runtime() { return *runtime_; }
     platform::ServiceHost& host() { return host_; }
 
-    // Loads the start scene, which opens the first factory.
+    // Loads the start scene, which opens factory `scene` (0 or 1: the first factory).
     void Start(int scene = 0);
     void Step(float realDeltaSeconds);
     // Quit notifications and a durable save; also done by the destructor if not yet called.

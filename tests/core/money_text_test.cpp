@@ -30,7 +30,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{999.96f, "1000"}, Case{1000.0f, "1K"}, Case{1234.0f, "1.2K"},
                       Case{999960.0f, "1000K"}, Case{1000000.0f, "1M"},
                       // A half rounds up, not to even.
-                      Case{1250000.0f, "1.3M"},
+                      Case{1250000.0f, "1.3M"}, Case{108108251136.0f, "108108.3M"},
                       // No unit beyond M.
                       Case{2500000000.0f, "2500M"}));
 

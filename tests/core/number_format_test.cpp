@@ -36,7 +36,10 @@ INSTANTIATE_TEST_SUITE_P(
         // An exact half rounds up, not to even.
         Case{1.25f, Z, "1.3"}, Case{0.25f, Z, "0.3"}, Case{-1.25f, Z, "-1.3"},
         // Rounding works on the float's 7-digit form: 0.95f is 0.94999999 in binary.
-        Case{0.95f, Z, "1"}, Case{2.45f, Z, "2.5"}, Case{12.34f, Z, "12.3"},
+        Case{0.95f, Z, "1"}, Case{2.45f, Z, "2.5"}, Case{12.34f, Z, "12.3"}, Case{1.05f, Z, "1.1"},
+        Case{0.35f, Z, "0.4"}, Case{12.45f, Z, "12.5"}, Case{2.25f, Z, "2.3"},
+        // An exact half at the 7th digit rounds up in the first step too.
+        Case{102566.25f, Z, "102566.3"}, Case{108108.25f, F, "108108.3"},
         // The carry reaches a new integer digit.
         Case{999.96f, Z, "1000"}, Case{9.96f, F, "10.0"},
         // A zero decimal is dropped by "#", kept by "0".
@@ -47,6 +50,27 @@ INSTANTIATE_TEST_SUITE_P(
         Case{-0.04f, F, "0.0"}, Case{-3.2f, F, "-3.2"},
         // Beyond 7 significant digits the float's own decimal form is shown.
         Case{123456789.0f, Z, "123456800"}, Case{2500.0f, Z, "2500"}));
+
+struct OracleCase {
+    float value;
+    const char* zeroDotHash;
+    const char* zeroDotZero;
+};
+
+// Texts worked out with exact decimal arithmetic, apart from the formatter's own code.
+constexpr OracleCase kOracle[] = {
+#include "number_format_cases.inc"
+};
+
+TEST(NumberFormatOracleTest, MatchesExactDecimalRoundingOnManyValues) {
+    const NumberFormat dot;
+    for (const OracleCase& c : kOracle) {
+        EXPECT_EQ(FormatNumber(c.value, NumberPattern::ZeroDotHash, dot), c.zeroDotHash)
+            << "value " << c.value;
+        EXPECT_EQ(FormatNumber(c.value, NumberPattern::ZeroDotZero, dot), c.zeroDotZero)
+            << "value " << c.value;
+    }
+}
 
 TEST(NumberFormatSeparatorTest, UsesTheGivenSeparator) {
     const NumberFormat comma(",");

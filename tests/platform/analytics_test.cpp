@@ -66,6 +66,34 @@ TEST(JsonLinesAnalyticsTest, AppendsToAnEarlierFile) {
     EXPECT_EQ(lines[1]["level"], 2);
 }
 
+TEST(JsonLinesAnalyticsTest, RotatesAtItsSizeKeepingTwoFiles) {
+    testing::TempDir dir;
+    ManualClock clock;
+    const auto current = dir / "a.jsonl";
+    auto older = current;
+    older += ".1";
+    const long lineBytes =
+        static_cast<long>(
+            std::string(R"({"time":"2026-01-01T00:00:00.000Z","kind":"levelStarted","level":1})")
+                .size()) +
+        1;
+    {
+        JsonLinesAnalytics analytics(current, clock, 3 * lineBytes);
+        for (int level = 1; level <= 7; ++level) analytics.LevelStarted(level);
+    }
+    // 1-3 went first, then 4-6 moved aside when 7 came; a reopened writer counts what is there.
+    JsonLinesAnalytics(current, clock, 3 * lineBytes).LevelStarted(8);
+    JsonLinesAnalytics(current, clock, 3 * lineBytes).LevelStarted(9);
+    auto levels = [](const std::vector<nlohmann::json>& lines) {
+        std::vector<int> out;
+        for (const auto& line : lines) out.push_back(line["level"]);
+        return out;
+    };
+    EXPECT_EQ(levels(ReadLines(older)), (std::vector<int>{4, 5, 6}));
+    EXPECT_EQ(levels(ReadLines(current)), (std::vector<int>{7, 8, 9}));
+    EXPECT_FALSE(std::filesystem::exists(dir / "a.jsonl.2"));
+}
+
 TEST(JsonLinesAnalyticsTest, UnopenableFileIsLoggedOnceAndReportsAreDropped) {
     testing::TempDir dir;
     ManualClock clock;

@@ -80,6 +80,17 @@ TEST_F(FactorySwitchTest, SecondFactoryBoughtEnteredAndTheFirstKeepsPaying) {
     EXPECT_LE(gained, others * (10.0f * speed + 1.0f));
     game.Quit();
     SceneHelperScript::ResetForNewRun();
+
+    // A maker's start straight into the second factory (`play --scene 2`) still goes through
+    // the start scene, so the first factory's record is there and keeps paying.
+    {
+        GameSession direct(session);
+        direct.Start(2);
+        for (int i = 0; i < 30; ++i) direct.Step(kStep);
+        EXPECT_EQ(direct.runtime().activeSceneIndex(), 2);
+        EXPECT_FLOAT_EQ(SceneHelperScript::sceneIncomes[0], firstRecord);
+    }
+    SceneHelperScript::ResetForNewRun();
 }
 
 }  // namespace
