@@ -51,6 +51,7 @@ struct SimArgs {
     std::string dataDir;
     std::string remoteConfig = kDefaultRemote;
     bool json = false;
+    bool soundStats = false;
 };
 
 std::filesystem::path DataDirOr(const std::string& given) {
@@ -154,7 +155,9 @@ int Sim(const SimArgs& args) {
     options.dataDir = args.dataDir;
     options.remoteConfig = args.remoteConfig;
     options.progress = args.seconds > 5.0 && isatty(STDERR_FILENO);
+    options.soundStats = args.soundStats;
     sim::SimReport report = sim::RunSimulation(options);
+    if (args.soundStats) std::fprintf(stderr, "%s", sim::SoundWindowsText(report.sounds).c_str());
     if (args.json) {
         std::printf("%s\n", sim::ReportJson(report).c_str());
     } else {
@@ -203,6 +206,8 @@ int Run(int argc, char** argv) {
     simCmd->add_option("--remote-config", sim.remoteConfig, "Remote tuning values (JSON)");
     simCmd->add_option("--input", sim.input, "Input script: timed touches, pointer and keys");
     simCmd->add_flag("--json", sim.json, "Print the report as JSON");
+    simCmd->add_flag("--sound-stats", sim.soundStats,
+                     "Print sound starts per second of the first and last minute on stderr");
 
     try {
         app.parse(argc, argv);
