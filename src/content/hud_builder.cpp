@@ -93,7 +93,8 @@ GameObject& BuildHud(UiBuilder& ui, UIManager& m, const HudOptions& options) {
 
     // --- money and income, top centre ---
     Image& moneyBg = ui.Panel(root, "Money", {{0.5f, 1.0f}, {0, -110}, {560, 150}}, kPanel);
-    ui.Panel(moneyBg.gameObject(), "Coin", {{0.0f, 0.5f}, {80, 10}, {80, 80}}, kGold);
+    ui.Panel(moneyBg.gameObject(), "Coin", {{0.0f, 0.5f}, {80, 10}, {80, 80}}, kGold).sprite =
+        "coin";
     m.coinText1 = &ui.Label(moneyBg.gameObject(), "CoinText", {{0.5f, 0.5f}, {40, 14}, {400, 90}},
                             "0", 76, kText);
     m.incomeRateText = &ui.Label(moneyBg.gameObject(), "IncomeRate",
@@ -166,11 +167,11 @@ GameObject& BuildHud(UiBuilder& ui, UIManager& m, const HudOptions& options) {
 
     // --- bottom row: upgrade, office, change factory ---
     auto bottomButton = [&](std::string_view name, float x, Color color, std::string_view label,
-                            std::function<void()> onClick) -> GameObject& {
+                            std::string_view icon, std::function<void()> onClick) -> GameObject& {
         Button& b = ui.ButtonBox(root, name, {{0.5f, 0.0f}, {x, 260}, {260, 200}}, color,
                                  std::move(onClick));
         GameObject& o = b.gameObject();
-        ui.Panel(o, "Icon", {{0.5f, 0.5f}, {0, 30}, {90, 90}}, kPanelLight);
+        ui.Panel(o, "Icon", {{0.5f, 0.5f}, {0, 30}, {90, 90}}, kPanelLight).sprite = icon;
         ui.Label(o, "Label", {{0.5f, 0.0f}, {0, 40}, {250, 60}}, label, 38, kText);
         GameObject& badge =
             ui.Panel(o, "Badge", {{1.0f, 1.0f}, {-20, -20}, {56, 56}}, kRed).gameObject();
@@ -178,10 +179,10 @@ GameObject& BuildHud(UiBuilder& ui, UIManager& m, const HudOptions& options) {
         badge.SetActive(false);
         return o;
     };
-    m.upgradeBt =
-        &bottomButton("UpgradeBt", -320, kOrange, "Upgrades", [mgr] { mgr->UpgBtClick(); });
+    m.upgradeBt = &bottomButton("UpgradeBt", -320, kOrange, "Upgrades", "upgrades",
+                                [mgr] { mgr->UpgBtClick(); });
     m.upgradeBt->SetActive(false);
-    m.officeButton = &bottomButton("OfficeBt", 0, kBlue, "Office", options.onOffice);
+    m.officeButton = &bottomButton("OfficeBt", 0, kBlue, "Office", "office", options.onOffice);
     m.officeButton->AddComponent<Animator>();
     m.officeButton->SetActive(false);
 
