@@ -80,7 +80,8 @@ void BuildUpgradeRow(UiBuilder& ui, GameObject& rows, int p) {
     ui.Label(price, "Label", {{0.5f, 0.5f}, {0, 0}, {210, 120}}, "$", 44, kText);
     GameObject& video = ui.Rect(buy.gameObject(), "Video", {{0.5f, 0.5f}, {0, 0}, {220, 140}});
     video.AddComponent<Image>().color = kPurple;
-    ui.Label(video, "Label", {{0.5f, 0.5f}, {0, 0}, {210, 120}}, "AD", 48, kGold);
+    ui.Label(video, "Label", {{0.5f, 0.5f}, {30, 0}, {140, 120}}, "AD", 48, kGold);
+    ui.Panel(video, "Icon", {{0.5f, 0.5f}, {-48, 0}, {60, 60}}, kGold).sprite = "video";
     video.SetActive(false);
     script.buyBt = &buy;
 }
@@ -126,24 +127,30 @@ GameObject& BuildHud(UiBuilder& ui, UIManager& m, const HudOptions& options) {
     // --- boosts, left side: rewarded buttons, running icons with their bars ---
     const char* boostNames[2] = {"x1.5 Income", "x1.5 Speed"};
     const Color boostColors[2] = {kGreen, kPurple};
+    const char* boostSprites[2] = {"income", "speed"};
     for (int i = 0; i < 2; ++i) {
         const float y = -330.0f - 190.0f * static_cast<float>(i);
         Button& rw =
             ui.ButtonBox(root, fmt::format("RewardBt{}", i), {{0.0f, 1.0f}, {130, y}, {220, 160}},
                          boostColors[i], [mgr, i] { mgr->RewardBtClick(i); });
-        ui.Label(rw.gameObject(), "Ad", {{0.5f, 1.0f}, {0, -40}, {200, 50}}, "AD", 34, kGold);
+        ui.Label(rw.gameObject(), "Ad", {{0.5f, 1.0f}, {18, -40}, {120, 50}}, "AD", 34, kGold);
+        ui.Panel(rw.gameObject(), "Video", {{0.5f, 1.0f}, {-34, -40}, {44, 44}}, kGold).sprite =
+            "video";
         ui.Label(rw.gameObject(), "Label", {{0.5f, 0.5f}, {0, -12}, {210, 60}}, boostNames[i], 34,
                  kText);
         rw.gameObject().SetActive(false);
         m.rwButtons.push_back(&rw.gameObject());
 
+        // The boost's icon on the left, its name over the time left on the right.
         Image& icon = ui.Panel(root, fmt::format("BoostIcon{}", i),
-                               {{0.0f, 1.0f}, {380, y}, {240, 110}}, kPanel);
-        ui.Label(icon.gameObject(), "Label", {{0.5f, 1.0f}, {0, -34}, {230, 50}}, boostNames[i], 32,
-                 kText);
-        ui.Panel(icon.gameObject(), "BarBg", {{0.5f, 0.0f}, {0, 30}, {200, 24}}, kShade);
+                               {{0.0f, 1.0f}, {410, y}, {300, 110}}, kPanel);
+        ui.Label(icon.gameObject(), "Label", {{0.5f, 1.0f}, {32, -34}, {224, 50}}, boostNames[i],
+                 32, kText);
+        ui.Panel(icon.gameObject(), "BarBg", {{0.5f, 0.0f}, {32, 30}, {210, 24}}, kShade);
         Image& bar =
-            ui.Panel(icon.gameObject(), "Bar", {{0.5f, 0.0f}, {0, 30}, {200, 24}}, boostColors[i]);
+            ui.Panel(icon.gameObject(), "Bar", {{0.5f, 0.0f}, {32, 30}, {210, 24}}, boostColors[i]);
+        ui.Panel(icon.gameObject(), "Icon", {{0.0f, 0.5f}, {46, 0}, {68, 68}}, boostColors[i])
+            .sprite = boostSprites[i];
         icon.gameObject().SetActive(false);
         m.activeBoostIcons.push_back(&icon.gameObject());
         m.activeBoostPb.push_back(&bar);
