@@ -51,23 +51,6 @@ float Building(vec2 p) {
     return Cut(d, Box(p, {0.0f, -0.78f}, {0.15f, 0.22f}, 0.03f));
 }
 
-float Factory(vec2 p) {
-    // Saw-tooth roof over the hall, with a chimney on the left.
-    static const std::array<vec2, 10> hall = {{{-0.95f, -0.85f},
-                                               {0.95f, -0.85f},
-                                               {0.95f, 0.25f},
-                                               {0.45f, -0.05f},
-                                               {0.45f, 0.25f},
-                                               {-0.05f, -0.05f},
-                                               {-0.05f, 0.25f},
-                                               {-0.55f, -0.05f},
-                                               {-0.55f, 0.85f},
-                                               {-0.95f, 0.85f}}};
-    float d = Polygon(p, hall);
-    for (float x : {-0.5f, 0.0f, 0.5f}) d = Cut(d, Box(p, {x, -0.45f}, {0.14f, 0.14f}, 0.03f));
-    return d;
-}
-
 bool SameName(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {
@@ -84,7 +67,6 @@ constexpr SpriteIcon kSprites[] = {
     {"income", {{{S::Banknote, 1.0f}, {S::Banknote, 1.0f}}}, 1, "$", 0.46f, 1.0f},
     {"speed", {{{S::Bolt, 1.0f}, {S::Bolt, 1.0f}}}, 1, "", 0.0f, 1.0f},
     {"video", {{{S::Play, 1.0f}, {S::Play, 1.0f}}}, 1, "", 0.0f, 1.0f},
-    {"factory", {{{S::Factory, 1.0f}, {S::Factory, 1.0f}}}, 1, "", 0.0f, 1.0f},
 };
 
 }  // namespace
@@ -123,8 +105,6 @@ float IconDistance(IconShape shape, vec2 p) {
                 {{-0.26f, 0.4f}, {-0.26f, -0.4f}, {0.44f, 0.0f}}};
             return Cut(Box(p, {0.0f, 0.0f}, {0.96f, 0.7f}, 0.22f), Polygon(p, play));
         }
-        case S::Factory:
-            return Factory(p);
     }
     return 1.0f;
 }

@@ -9,8 +9,8 @@
 
 namespace fw::desktop {
 
-enum class IconShape { Disc, CoinRing, Arrow, Building, Bolt, Banknote, Play, Factory };
-inline constexpr int kIconShapeCount = 8;
+enum class IconShape { Disc, CoinRing, Arrow, Building, Bolt, Banknote, Play };
+inline constexpr int kIconShapeCount = 7;
 
 // Signed distance from `p` to the shape's edge, negative inside; the icon's box spans -1..1 on
 // both axes with y up, and distances are in the same units.

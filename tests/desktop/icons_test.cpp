@@ -25,9 +25,8 @@ TEST(IconsTest, EachShapeHasItsBodyAndItsHoles) {
              Case{S::Arrow, {0.0f, 0.5f}, {0.6f, -0.5f}},
              Case{S::Building, {0.0f, 0.8f}, {0.27f, 0.18f}},  // a window
              Case{S::Bolt, {0.0f, 0.0f}, {-0.5f, 0.6f}},
-             Case{S::Banknote, {0.7f, 0.0f}, {0.0f, 0.0f}},     // the hole for the "$"
-             Case{S::Play, {0.7f, 0.5f}, {0.0f, 0.0f}},         // the play triangle
-             Case{S::Factory, {-0.75f, 0.6f}, {0.0f, -0.45f}},  // chimney; a window
+             Case{S::Banknote, {0.7f, 0.0f}, {0.0f, 0.0f}},  // the hole for the "$"
+             Case{S::Play, {0.7f, 0.5f}, {0.0f, 0.0f}},      // the play triangle
          }) {
         EXPECT_LT(IconDistance(c.shape, c.inside), 0.0f) << static_cast<int>(c.shape);
         EXPECT_GT(IconDistance(c.shape, c.outside), 0.0f) << static_cast<int>(c.shape);
@@ -41,7 +40,7 @@ TEST(IconsTest, EachShapeHasItsBodyAndItsHoles) {
 
 TEST(IconsTest, SpriteNamesPickTheirIconsAndOthersStayPlain) {
     for (const char* name :
-         {"coin", "upgrades", "office", "income", "speed", "video", "factory", "Coin", "SPEED"}) {
+         {"coin", "upgrades", "office", "income", "speed", "video", "Coin", "SPEED"}) {
         const SpriteIcon* icon = FindSpriteIcon(name);
         ASSERT_NE(icon, nullptr) << name;
         EXPECT_GE(icon->layerCount, 1) << name;
