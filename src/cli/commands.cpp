@@ -66,7 +66,7 @@ bool ParseWindow(const std::string& text, int& w, int& h) {
 }
 
 // Without a window front end, play runs the game headless for a short while.
-int PlayHeadless(const PlayArgs& args) {
+[[maybe_unused]] int PlayHeadless(const PlayArgs& args) {
     sim::SessionOptions options;
     options.dataDir = DataDirOr(args.dataDir);
     options.remoteConfig = args.remoteConfig;

@@ -94,7 +94,7 @@ SimReport RunSimulation(const SimOptions& options) {
         PayoutCounter payouts;
         double gameTime = 0.0;
         double nextTick = 1.0;
-        std::optional<double> waitStart;
+        double waitStart = -1.0;  // game second the current wait began; negative: none
         InputScript input = options.input;
         SoundWindows sounds(static_cast<double>(frames) * options.step);
         for (long long f = 0; f < frames; ++f) {
@@ -116,12 +116,12 @@ SimReport RunSimulation(const SimOptions& options) {
                     player.WatchOfferedVideos();
                     const bool didBuy = player.BuyCheapest(wallet->coinCount, bought);
                     if (player.anyAffordable()) {
-                        waitStart.reset();
-                    } else if (!waitStart) {
+                        waitStart = -1.0;
+                    } else if (waitStart < 0.0) {
                         waitStart = t;
                     }
-                    if (waitStart && *waitStart < 3600.0) {
-                        const double wait = std::min(t, 3600.0) - *waitStart;
+                    if (waitStart >= 0.0 && waitStart < 3600.0) {
+                        const double wait = std::min(t, 3600.0) - waitStart;
                         report.milestones.longestWaitFirstHour =
                             std::max(report.milestones.longestWaitFirstHour, wait);
                     }
