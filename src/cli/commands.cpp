@@ -52,6 +52,7 @@ struct SimArgs {
     std::string dataDir;
     std::string remoteConfig = kDefaultRemote;
     bool json = false;
+    bool soundStats = false;
 };
 
 std::filesystem::path DataDirOr(const std::string& given) {
@@ -67,7 +68,7 @@ bool ParseWindow(const std::string& text, int& w, int& h) {
 
 #if !defined(FW_HAS_DESKTOP)
 // Without a window front end, play runs the game headless for a short while.
-int PlayHeadless(const PlayArgs& args) {
+[[maybe_unused]] int PlayHeadless(const PlayArgs& args) {
     sim::SessionOptions options;
     options.dataDir = DataDirOr(args.dataDir);
     options.remoteConfig = args.remoteConfig;
@@ -157,7 +158,9 @@ int Sim(const SimArgs& args) {
     options.dataDir = args.dataDir;
     options.remoteConfig = args.remoteConfig;
     options.progress = args.seconds > 5.0 && isatty(STDERR_FILENO);
+    options.soundStats = args.soundStats;
     sim::SimReport report = sim::RunSimulation(options);
+    if (args.soundStats) std::fprintf(stderr, "%s", sim::SoundWindowsText(report.sounds).c_str());
     if (args.json) {
         std::printf("%s\n", sim::ReportJson(report).c_str());
     } else {
@@ -206,6 +209,8 @@ int Run(int argc, char** argv) {
     simCmd->add_option("--remote-config", sim.remoteConfig, "Remote tuning values (JSON)");
     simCmd->add_option("--input", sim.input, "Input script: timed touches, pointer and keys");
     simCmd->add_flag("--json", sim.json, "Print the report as JSON");
+    simCmd->add_flag("--sound-stats", sim.soundStats,
+                     "Print sound starts per second of the first and last minute on stderr");
 
     try {
         app.parse(argc, argv);

@@ -80,7 +80,8 @@ void BuildUpgradeRow(UiBuilder& ui, GameObject& rows, int p) {
     ui.Label(price, "Label", {{0.5f, 0.5f}, {0, 0}, {210, 120}}, "$", 44, kText);
     GameObject& video = ui.Rect(buy.gameObject(), "Video", {{0.5f, 0.5f}, {0, 0}, {220, 140}});
     video.AddComponent<Image>().color = kPurple;
-    ui.Label(video, "Label", {{0.5f, 0.5f}, {0, 0}, {210, 120}}, "AD", 48, kGold);
+    ui.Label(video, "Label", {{0.5f, 0.5f}, {30, 0}, {140, 120}}, "AD", 48, kGold);
+    ui.Panel(video, "Icon", {{0.5f, 0.5f}, {-48, 0}, {60, 60}}, kGold).sprite = "video";
     video.SetActive(false);
     script.buyBt = &buy;
 }
@@ -113,7 +114,8 @@ private:
     // Money and income, top centre.
     void Money() {
         Image& moneyBg = ui_.Panel(root_, "Money", {{0.5f, 1.0f}, {0, -110}, {560, 150}}, kPanel);
-        ui_.Panel(moneyBg.gameObject(), "Coin", {{0.0f, 0.5f}, {80, 10}, {80, 80}}, kGold);
+        ui_.Panel(moneyBg.gameObject(), "Coin", {{0.0f, 0.5f}, {80, 10}, {80, 80}}, kGold).sprite =
+            "coin";
         m_.coinText1 = &ui_.Label(moneyBg.gameObject(), "CoinText",
                                   {{0.5f, 0.5f}, {40, 14}, {400, 90}}, "0", 76, kText);
         m_.incomeRateText = &ui_.Label(moneyBg.gameObject(), "IncomeRate",
@@ -148,24 +150,30 @@ private:
     void Boosts() {
         const char* boostNames[2] = {"x1.5 Income", "x1.5 Speed"};
         const Color boostColors[2] = {kGreen, kPurple};
+        const char* boostSprites[2] = {"income", "speed"};
         for (int i = 0; i < 2; ++i) {
             const float y = -330.0f - 190.0f * static_cast<float>(i);
             Button& rw = ui_.ButtonBox(root_, fmt::format("RewardBt{}", i),
                                        {{0.0f, 1.0f}, {130, y}, {220, 160}}, boostColors[i],
                                        [mgr = mgr_, i] { mgr->RewardBtClick(i); });
-            ui_.Label(rw.gameObject(), "Ad", {{0.5f, 1.0f}, {0, -40}, {200, 50}}, "AD", 34, kGold);
+            ui_.Label(rw.gameObject(), "Ad", {{0.5f, 1.0f}, {18, -40}, {120, 50}}, "AD", 34, kGold);
+            ui_.Panel(rw.gameObject(), "Video", {{0.5f, 1.0f}, {-34, -40}, {44, 44}}, kGold)
+                .sprite = "video";
             ui_.Label(rw.gameObject(), "Label", {{0.5f, 0.5f}, {0, -12}, {210, 60}}, boostNames[i],
                       34, kText);
             rw.gameObject().SetActive(false);
             m_.rwButtons.push_back(&rw.gameObject());
 
+            // The boost's icon on the left, its name over the time left on the right.
             Image& icon = ui_.Panel(root_, fmt::format("BoostIcon{}", i),
-                                    {{0.0f, 1.0f}, {380, y}, {240, 110}}, kPanel);
-            ui_.Label(icon.gameObject(), "Label", {{0.5f, 1.0f}, {0, -34}, {230, 50}},
+                                    {{0.0f, 1.0f}, {410, y}, {300, 110}}, kPanel);
+            ui_.Label(icon.gameObject(), "Label", {{0.5f, 1.0f}, {32, -34}, {224, 50}},
                       boostNames[i], 32, kText);
-            ui_.Panel(icon.gameObject(), "BarBg", {{0.5f, 0.0f}, {0, 30}, {200, 24}}, kShade);
-            Image& bar = ui_.Panel(icon.gameObject(), "Bar", {{0.5f, 0.0f}, {0, 30}, {200, 24}},
+            ui_.Panel(icon.gameObject(), "BarBg", {{0.5f, 0.0f}, {32, 30}, {210, 24}}, kShade);
+            Image& bar = ui_.Panel(icon.gameObject(), "Bar", {{0.5f, 0.0f}, {32, 30}, {210, 24}},
                                    boostColors[i]);
+            ui_.Panel(icon.gameObject(), "Icon", {{0.0f, 0.5f}, {46, 0}, {68, 68}}, boostColors[i])
+                .sprite = boostSprites[i];
             icon.gameObject().SetActive(false);
             m_.activeBoostIcons.push_back(&icon.gameObject());
             m_.activeBoostPb.push_back(&bar);
@@ -194,11 +202,12 @@ private:
     // Bottom row: upgrade, office, change factory.
     void BottomRow() {
         auto bottomButton = [&](std::string_view name, float x, Color color, std::string_view label,
+                                std::string_view icon,
                                 std::function<void()> onClick) -> GameObject& {
             Button& b = ui_.ButtonBox(root_, name, {{0.5f, 0.0f}, {x, 260}, {260, 200}}, color,
                                       std::move(onClick));
             GameObject& o = b.gameObject();
-            ui_.Panel(o, "Icon", {{0.5f, 0.5f}, {0, 30}, {90, 90}}, kPanelLight);
+            ui_.Panel(o, "Icon", {{0.5f, 0.5f}, {0, 30}, {90, 90}}, kPanelLight).sprite = icon;
             ui_.Label(o, "Label", {{0.5f, 0.0f}, {0, 40}, {250, 60}}, label, 38, kText);
             GameObject& badge =
                 ui_.Panel(o, "Badge", {{1.0f, 1.0f}, {-20, -20}, {56, 56}}, kRed).gameObject();
@@ -206,10 +215,11 @@ private:
             badge.SetActive(false);
             return o;
         };
-        m_.upgradeBt = &bottomButton("UpgradeBt", -320, kOrange, "Upgrades",
+        m_.upgradeBt = &bottomButton("UpgradeBt", -320, kOrange, "Upgrades", "upgrades",
                                      [mgr = mgr_] { mgr->UpgBtClick(); });
         m_.upgradeBt->SetActive(false);
-        m_.officeButton = &bottomButton("OfficeBt", 0, kBlue, "Office", options_.onOffice);
+        m_.officeButton =
+            &bottomButton("OfficeBt", 0, kBlue, "Office", "office", options_.onOffice);
         m_.officeButton->AddComponent<Animator>();
         m_.officeButton->SetActive(false);
 

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <iterator>
 
+#include <glm/vec2.hpp>
+
 #include <stb_truetype.h>
 
 namespace fw::desktop {
@@ -81,8 +83,9 @@ bool FontAtlas::Load(const std::filesystem::path& ttf, std::string& error) {
     lineGap_ = gap * scale;
 
     struct Baked {
-        char32_t codePoint;
-        unsigned char* sdf;
+        char32_t codePoint;  // 0 for an icon
+        int icon;            // its shape, or -1 for a glyph
+        std::vector<unsigned char> sdf;
         int w, h, xoff, yoff;
         float advance;
     };
@@ -91,14 +94,42 @@ bool FontAtlas::Load(const std::filesystem::path& ttf, std::string& error) {
         if (cp != ' ' && stbtt_FindGlyphIndex(&font, static_cast<int>(cp)) == 0) return;
         int advance = 0, lsb = 0;
         stbtt_GetCodepointHMetrics(&font, static_cast<int>(cp), &advance, &lsb);
-        Baked b{cp, nullptr, 0, 0, 0, 0, advance * scale};
-        b.sdf = stbtt_GetCodepointSDF(&font, scale, static_cast<int>(cp), kPadding, kOnEdge,
-                                      kDistanceScale, &b.w, &b.h, &b.xoff, &b.yoff);
-        baked.push_back(b);
+        Baked b{cp, -1, {}, 0, 0, 0, 0, advance * scale};
+        unsigned char* sdf =
+            stbtt_GetCodepointSDF(&font, scale, static_cast<int>(cp), kPadding, kOnEdge,
+                                  kDistanceScale, &b.w, &b.h, &b.xoff, &b.yoff);
+        if (sdf != nullptr) b.sdf.assign(sdf, sdf + static_cast<size_t>(b.w) * b.h);
+        stbtt_FreeSDF(sdf, nullptr);
+        baked.push_back(std::move(b));
     };
     for (char32_t cp = kFirstAscii; cp <= kLastAscii; ++cp) bake(cp);
     for (char32_t cp = 0xA1; cp <= 0xFF; ++cp) bake(cp);
     for (char32_t cp : kExtraCodePoints) bake(cp);
+    // Icons: sampled at pixel centres like stb's glyphs, the same distance scale, so the shader
+    // draws both alike.
+    auto bakeIcon = [&](int icon) {
+        const int side = kIconPixels + 2 * kPadding;
+        Baked b{0,
+                icon,
+                std::vector<unsigned char>(static_cast<size_t>(side) * side),
+                side,
+                side,
+                -kPadding,
+                -(kIconPixels + kPadding),
+                0.0f};
+        const float half = kIconPixels * 0.5f;
+        for (int row = 0; row < side; ++row) {
+            for (int col = 0; col < side; ++col) {
+                const glm::vec2 p((col + 0.5f - kPadding) / half - 1.0f,
+                                  (kIconPixels + kPadding - row - 0.5f) / half - 1.0f);
+                const float d = IconDistance(static_cast<IconShape>(icon), p) * half;
+                b.sdf[static_cast<size_t>(row) * side + col] = static_cast<unsigned char>(
+                    std::clamp(kOnEdge - d * kDistanceScale, 0.0f, 255.0f));
+            }
+        }
+        baked.push_back(std::move(b));
+    };
+    for (int i = 0; i < kIconShapeCount; ++i) bakeIcon(i);
 
     // Shelf packing; the first 4x4 cell is solid for plain rectangles.
     int x = 4, y = 0, shelf = 4;
@@ -123,13 +154,13 @@ bool FontAtlas::Load(const std::filesystem::path& ttf, std::string& error) {
     for (size_t i = 0; i < baked.size(); ++i) {
         const Baked& b = baked[i];
         const auto [px, py] = places[i];
-        for (int row = 0; row < b.h; ++row) {
-            std::copy_n(b.sdf + row * b.w, b.w, pixels_.begin() + (py + row) * width_ + px);
+        for (int row = 0; row < b.h && !b.sdf.empty(); ++row) {
+            std::copy_n(b.sdf.begin() + row * b.w, b.w, pixels_.begin() + (py + row) * width_ + px);
         }
         Glyph g;
         g.present = true;
         g.advance = b.advance;
-        if (b.sdf != nullptr) {
+        if (!b.sdf.empty()) {
             g.x0 = static_cast<float>(b.xoff);
             g.x1 = static_cast<float>(b.xoff + b.w);
             g.y1 = static_cast<float>(-b.yoff);
@@ -139,8 +170,9 @@ bool FontAtlas::Load(const std::filesystem::path& ttf, std::string& error) {
             g.v0 = static_cast<float>(py + b.h) / height_;
             g.v1 = static_cast<float>(py) / height_;
         }
-        stbtt_FreeSDF(b.sdf, nullptr);
-        if (b.codePoint < 256)
+        if (b.icon >= 0)
+            icons_[static_cast<size_t>(b.icon)] = g;
+        else if (b.codePoint < 256)
             latin_[b.codePoint] = g;
         else
             extras_.push_back({b.codePoint, g});

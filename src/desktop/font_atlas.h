@@ -1,12 +1,16 @@
 // A glyph atlas of signed distance fields baked from a TrueType font with stb_truetype, plus
-// word-wrapped line layout. Distance fields keep text crisp at every interface scale.
+// word-wrapped line layout, and the interface icons baked beside the glyphs. Distance fields
+// keep text and icons crisp at every interface scale.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "desktop/icons.h"
 
 namespace fw::desktop {
 
@@ -29,6 +33,8 @@ char32_t NextCodePoint(std::string_view text, size_t& i);
 class FontAtlas {
 public:
     static constexpr float kBakePixels = 40.0f;
+    // An icon's box is baked this many pixels wide and high; its quad adds the padding around.
+    static constexpr int kIconPixels = 64;
 
     // Bold first: the interface reads better with a heavier face.
     static std::filesystem::path FindDefaultFont();
@@ -38,6 +44,8 @@ public:
     const Glyph& Get(char32_t codePoint) const;
     float Kerning(char32_t left, char32_t right) const;
     float Advance(char32_t left, char32_t right) const;
+    // The icon's quad in baked pixels, its box from (0, 0) to (kIconPixels, kIconPixels).
+    const Glyph& Icon(IconShape shape) const { return icons_[static_cast<size_t>(shape)]; }
 
     // Splits `text` into lines at newlines and, when a line would pass `maxWidth` (baked
     // pixels), at the last space before it. A single overlong word stays on its own line.
@@ -62,6 +70,7 @@ private:
     std::vector<Glyph> latin_;    // U+0000 .. U+00FF
     std::vector<Extra> extras_;   // sorted by code point
     std::vector<float> kerning_;  // printable ASCII pairs
+    std::array<Glyph, kIconShapeCount> icons_{};
     std::vector<std::uint8_t> pixels_;
     int width_ = 0, height_ = 0;
     float ascent_ = 0, descent_ = 0, lineGap_ = 0;

@@ -1,4 +1,4 @@
-// Enveloped tones and noise for each effect, and their playback through SDL_mixer.
+// Enveloped tones and noise for each effect, and their playback through the mix bus.
 #include "desktop/sound.h"
 
 #include <cstdlib>
@@ -9,10 +9,8 @@
 #include <cctype>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 namespace fw::desktop {
 namespace {
@@ -128,6 +126,45 @@ void ButtonPop(std::vector<float>& out, int rate) {
     }
 }
 
+// A purchase: three quick rising plucks, a small fanfare that stays out of the way.
+void Purchase(std::vector<float>& out, int rate) {
+    out.resize(static_cast<size_t>(rate * 0.36f));
+    const float notes[] = {1046.5f, 1318.5f, 1568.0f};
+    for (size_t i = 0; i < out.size(); ++i) {
+        const float t = static_cast<float>(i) / rate;
+        float v = 0.0f;
+        for (int k = 0; k < 3; ++k) {
+            const float start = 0.055f * k;
+            if (t < start) continue;
+            const float u = t - start;
+            const float f = notes[k];
+            v += Attack(u) * Decay(u, 0.06f + 0.03f * k) *
+                 (0.42f * std::sin(kTwoPi * f * u) + 0.12f * std::sin(kTwoPi * f * 2.0f * u));
+        }
+        out[i] = v;
+    }
+}
+
+// A locked tap: a soft low double bump that falls in pitch, no harsh buzz.
+void Denied(std::vector<float>& out, int rate) {
+    out.resize(static_cast<size_t>(rate * 0.26f));
+    float phase = 0.0f;
+    for (size_t i = 0; i < out.size(); ++i) {
+        const float t = static_cast<float>(i) / rate;
+        const bool second = t >= 0.11f;
+        const float u = second ? t - 0.11f : t;
+        const float freq = (second ? 196.0f : 247.0f) * (1.0f - 0.08f * u / 0.11f);
+        phase += kTwoPi * freq / rate;
+        // A rounded square: the sine plus a little of its third harmonic.
+        const float tone = std::sin(phase) + 0.2f * std::sin(3.0f * phase);
+        out[i] = Attack(u) * 0.5f * tone * Decay(u, second ? 0.06f : 0.04f);
+    }
+}
+
+bool IsWord(std::string_view clip, std::string_view word) {
+    return clip.size() == word.size() && HasWord(clip, word);
+}
+
 }  // namespace
 
 SoundEffect EffectForClip(std::string_view clip) {
@@ -141,6 +178,10 @@ SoundEffect EffectForClip(std::string_view clip) {
     if (HasWord(clip, "cash") || HasWord(clip, "money") || HasWord(clip, "coin") ||
         HasWord(clip, "sell")) {
         return SoundEffect::Cash;
+    }
+    if (HasWord(clip, "purchase") || HasWord(clip, "buy")) return SoundEffect::Purchase;
+    if (IsWord(clip, "no") || HasWord(clip, "deny") || HasWord(clip, "denied")) {
+        return SoundEffect::Denied;
     }
     return SoundEffect::Button;
 }
@@ -163,6 +204,12 @@ std::vector<float> Synthesize(SoundEffect effect, int sampleRate) {
         case SoundEffect::Button:
             ButtonPop(out, sampleRate);
             break;
+        case SoundEffect::Purchase:
+            Purchase(out, sampleRate);
+            break;
+        case SoundEffect::Denied:
+            Denied(out, sampleRate);
+            break;
     }
     // A short fade-out so the last sample is silent, then a peak limit.
     const size_t fade = std::min<size_t>(out.size(), static_cast<size_t>(sampleRate * 0.01f));
@@ -171,13 +218,11 @@ std::vector<float> Synthesize(SoundEffect effect, int sampleRate) {
     return out;
 }
 
+MixerSink::MixerSink() : bus_(kRate) {}
+
 MixerSink::~MixerSink() {
-    if (!open_) return;
-    Mix_HaltChannel(-1);
-    for (Mix_Chunk* c : chunks_) {
-        if (c) Mix_FreeChunk(c);
-    }
-    Mix_CloseAudio();
+    if (device_ == 0) return;
+    SDL_CloseAudioDevice(device_);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -206,38 +251,40 @@ bool MixerSink::Open(std::string& why) {
         why = SDL_GetError();
         return false;
     }
-    // No changes allowed: SDL converts to the device, so our buffers keep this exact format.
-    if (Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, 2, 512, nullptr, 0) != 0) {
-        why = Mix_GetError();
+    for (int e = 0; e < kSoundEffectCount; ++e)
+        pcm_[e] = Synthesize(static_cast<SoundEffect>(e), kRate);
+    SDL_AudioSpec want{};
+    want.freq = kRate;
+    want.format = AUDIO_F32SYS;
+    want.channels = 1;
+    want.samples = 512;
+    want.callback = &MixerSink::Callback;
+    want.userdata = this;
+    // No changes allowed: SDL converts to the device, so the bus renders this exact format.
+    SDL_AudioSpec got{};
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &got, 0);
+    if (device_ == 0) {
+        why = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    Mix_AllocateChannels(16);
-    for (int e = 0; e < kSoundEffectCount; ++e) {
-        const std::vector<float> mono = Synthesize(static_cast<SoundEffect>(e), kRate);
-        std::vector<unsigned char>& bytes = pcm_[e];
-        bytes.resize(mono.size() * 2 * sizeof(std::int16_t));
-        for (size_t i = 0; i < mono.size(); ++i) {
-            const auto s = static_cast<std::int16_t>(std::lround(mono[i] * 32000.0f));
-            const std::int16_t frame[2] = {s, s};
-            std::memcpy(bytes.data() + i * sizeof frame, frame, sizeof frame);
-        }
-        chunks_[e] = Mix_QuickLoad_RAW(bytes.data(), static_cast<Uint32>(bytes.size()));
-    }
-    open_ = true;
+    SDL_PauseAudioDevice(device_, 0);
     return true;
 }
 
+// On the audio thread, with the device locked.
+void MixerSink::Callback(void* self, Uint8* stream, int bytes) {
+    auto* sink = static_cast<MixerSink*>(self);
+    sink->bus_.Render(reinterpret_cast<float*>(stream), static_cast<size_t>(bytes) / sizeof(float));
+}
+
 void MixerSink::Play(std::string_view clip, float volume) {
-    if (!open_ || volume <= 0.0f) return;
-    Mix_Chunk* chunk = chunks_[static_cast<int>(EffectForClip(clip))];
-    if (chunk == nullptr) return;
-    // The volume is set on a free channel before it starts, so no sample plays too loud.
-    const int channel = Mix_GroupAvailable(-1);
-    if (channel < 0) return;  // every channel busy: drop it
-    Mix_Volume(channel,
-               static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
-    if (Mix_PlayChannel(channel, chunk, 0) >= 0) ++played_;
+    if (device_ == 0 || volume <= 0.0f) return;
+    const std::vector<float>& pcm = pcm_[static_cast<int>(EffectForClip(clip))];
+    SDL_LockAudioDevice(device_);
+    const bool started = bus_.Start(pcm.data(), pcm.size(), std::clamp(volume, 0.0f, 1.0f));
+    SDL_UnlockAudioDevice(device_);
+    if (started) ++played_;
 }
 
 }  // namespace fw::desktop

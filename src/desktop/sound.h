@@ -1,5 +1,5 @@
-// The game's sound effects, synthesised at start-up (no sound files), and the SDL_mixer sink
-// that plays them for the engine's audio system.
+// The game's sound effects, synthesised at start-up (no sound files), and the sink that plays
+// them for the engine's audio system through an SDL audio device and the mix bus.
 #pragma once
 
 #include <array>
@@ -7,17 +7,18 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/render.h"
+#include <SDL_audio.h>
 
-struct Mix_Chunk;
+#include "desktop/mix_bus.h"
+#include "engine/render.h"
 
 namespace fw::desktop {
 
-enum class SoundEffect { StationPress, Boxing, Smashing, Cash, Button };
-inline constexpr int kSoundEffectCount = 5;
+enum class SoundEffect { StationPress, Boxing, Smashing, Cash, Button, Purchase, Denied };
+inline constexpr int kSoundEffectCount = 7;
 
-// Picks the effect for a clip name by its words ("press", "box", "smash", "cash", ...);
-// anything else sounds like a button.
+// Picks the effect for a clip name by its words ("press", "box", "smash", "cash", "purchase",
+// "deny" or just "no", ...); anything else sounds like a button.
 SoundEffect EffectForClip(std::string_view clip);
 
 // Mono samples in [-1, 1] at `sampleRate`.
@@ -25,7 +26,7 @@ std::vector<float> Synthesize(SoundEffect effect, int sampleRate);
 
 class MixerSink final : public AudioSink {
 public:
-    MixerSink() = default;
+    MixerSink();
     ~MixerSink() override;
     MixerSink(const MixerSink&) = delete;
     MixerSink& operator=(const MixerSink&) = delete;
@@ -36,9 +37,11 @@ public:
     int played() const { return played_; }
 
 private:
-    std::array<std::vector<unsigned char>, kSoundEffectCount> pcm_;
-    std::array<Mix_Chunk*, kSoundEffectCount> chunks_{};
-    bool open_ = false;
+    static void Callback(void* self, Uint8* stream, int bytes);
+
+    std::array<std::vector<float>, kSoundEffectCount> pcm_;
+    MixBus bus_;
+    SDL_AudioDeviceID device_ = 0;
     int played_ = 0;
 };
 

@@ -103,6 +103,10 @@ void UiPainter::Visit(const GameObject& object, const Rect& rect, Tint tint) {
         if (const auto* image = dynamic_cast<const Image*>(c.get())) {
             hasImage = true;
             if (image->fillAmount <= 0.0f) continue;
+            if (const SpriteIcon* icon = FindSpriteIcon(image->sprite)) {
+                PaintIcon(*icon, rect, Apply(image->color, tint));
+                continue;
+            }
             Rect r = rect;
             const float radius = CornerRadius(rect, image->sprite);
             if (button != nullptr && image->color.a > 0.5f) {
@@ -135,6 +139,23 @@ void UiPainter::Visit(const GameObject& object, const Rect& rect, Tint tint) {
     for (const GameObject* child : object.children()) {
         if (child->activeSelf() && !child->isDestroyed())
             Visit(*child, ChildRect(*child, rect), tint);
+    }
+}
+
+void UiPainter::PaintIcon(const SpriteIcon& icon, const Rect& rect, const Color& color) {
+    // Square and centred, whatever the rectangle's shape.
+    const float side = std::min(rect.size().x, rect.size().y);
+    const glm::vec2 half(side * 0.5f);
+    const Rect box{rect.center() - half, rect.center() + half};
+    const float scale = side / static_cast<float>(FontAtlas::kIconPixels);
+    auto shade = [&color](float s) { return Color(glm::vec3(color) * s, color.a); };
+    for (int i = 0; i < icon.layerCount; ++i) {
+        const SpriteIcon::Layer& layer = icon.layers[static_cast<size_t>(i)];
+        batch_->AddGlyph(font_.Icon(layer.shape), box.min, scale, shade(layer.shade));
+    }
+    if (!icon.text.empty()) {
+        DrawText(*batch_, box, icon.text, side * icon.textSize, shade(icon.textShade),
+                 Text::Align::Center);
     }
 }
 

@@ -11,6 +11,7 @@
 #include <glm/vec2.hpp>
 
 #include "desktop/font_atlas.h"
+#include "desktop/icons.h"
 #include "desktop/ui_batch.h"
 #include "engine/palette.h"
 #include "engine/widgets.h"
@@ -51,6 +52,7 @@ private:
         bool pressed = false;
     };
     void Visit(const GameObject& object, const Rect& rect, Tint tint);
+    void PaintIcon(const SpriteIcon& icon, const Rect& rect, const Color& color);
     void PaintSlider(const Slider& slider, const Rect& rect, bool hasImage, Tint tint);
     void PaintDropdown(const Dropdown& dropdown, const Rect& rect, bool hasImage, Tint tint);
     static Color Apply(const Color& c, Tint tint);

@@ -319,14 +319,17 @@ void ParticleSystem::Update() {
 
 // --- Audio ---
 
-void AudioSystem::Play(const AudioSource& source) {
+void AudioSystem::Play(const AudioSource& source, double now) {
     ++playCount;
-    if (sink) sink->Play(source.clip, source.volume * masterVolume);
+    float gain = source.volume * masterVolume;
+    if (mixer.Admit(source.clip, now, gain) != SoundDrop::None) return;
+    ++startCount;
+    if (sink) sink->Play(source.clip, gain);
 }
 
 void AudioSource::Play() {
     ++playCount_;
-    runtime().audio().Play(*this);
+    runtime().audio().Play(*this, runtime().time().realtimeSinceStartup);
 }
 
 }  // namespace fw

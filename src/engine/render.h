@@ -14,6 +14,7 @@
 #include <glm/vec4.hpp>
 
 #include "engine/component.h"
+#include "engine/sound_mix.h"
 
 namespace fw {
 
@@ -190,13 +191,17 @@ public:
     virtual void Play(std::string_view clip, float volume) = 0;
 };
 
-// Counts every sound and forwards it, scaled by the master volume, to the sink when one is set.
+// Counts every sound; the starts its mixer lets through go, scaled by the master volume and the
+// clip's gain, to the sink when one is set.
 class AudioSystem {
 public:
     float masterVolume = 1.0f;
     AudioSink* sink = nullptr;
-    int playCount = 0;
-    void Play(const AudioSource& source);
+    int playCount = 0;   // every call
+    int startCount = 0;  // the ones that started
+    SoundMixer mixer;
+    // `now` in real seconds: the mix follows what the player hears, not game time.
+    void Play(const AudioSource& source, double now);
 };
 
 class AudioSource final : public Component {

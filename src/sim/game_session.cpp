@@ -1,7 +1,12 @@
 // Game session: services, runtime and build list in one place.
 #include "sim/game_session.h"
 
+#include <string>
+
+#include <spdlog/spdlog.h>
+
 #include "content/scenes.h"
+#include "content/sound_mix_data.h"
 #include "core/scene_helper_script.h"
 #include "platform/log.h"
 
@@ -17,6 +22,13 @@ GameSession::GameSession(const SessionOptions& options) {
     host_ = platform::MakeEmbeddedServiceHost(embedded);
     runtime_ = std::make_unique<Runtime>(host_.services());
     runtime_->SetBuildList(content::BuildList());
+    SoundMixRules mix;
+    std::string error;
+    if (content::LoadSoundMix(content::SoundMixPath(), mix, error)) {
+        runtime_->audio().mixer.SetRules(std::move(mix));
+    } else {
+        spdlog::warn("sounds play unmixed: {}", error);
+    }
 }
 
 GameSession::~GameSession() {

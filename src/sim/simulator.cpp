@@ -98,9 +98,11 @@ SimReport RunSimulation(const SimOptions& options) {
         bool waiting = false;
         double waitStart = 0.0;
         InputScript input = options.input;
+        SoundWindows sounds(static_cast<double>(frames) * options.step);
         for (long long f = 0; f < frames; ++f) {
             input.Apply(game.runtime().time().frameCount, game.runtime().input());
             game.Step(options.step);
+            if (options.soundStats) sounds.Sample(game.runtime());
             GameScript* gs = GameScript::Instance;
             gameTime += static_cast<double>(game.runtime().time().deltaTime) *
                         (gs != nullptr ? gs->GetGameSpeed() : 1.0f);
@@ -146,6 +148,8 @@ SimReport RunSimulation(const SimOptions& options) {
         }
         payouts.Sample(game.runtime().sceneLoadCount(), PaidInScene());
         report.itemsPaid = payouts.total();
+        if (options.soundStats) sounds.Finish(game.runtime());
+        report.sounds = sounds.windows();
         report.levels = PurchaseLevels();
         if (options.progress) {
             DrawProgress(1, 1);

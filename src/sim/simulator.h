@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/input_script.h"
+#include "sim/sound_windows.h"
 
 namespace fw::sim {
 
@@ -22,6 +23,7 @@ struct SimOptions {
     bool progress = false;  // draw a progress bar on stderr
     // Scripted touches, pointer and keys fed frame by frame (see engine/input_script.h).
     InputScript input;
+    bool soundStats = false;  // count sound starts in the first and the last minute
 };
 
 struct PurchaseRecord {
@@ -55,6 +57,7 @@ struct SimReport {
     // Level of everything buyable in the factory at the end ("line0.lanes", ...).
     std::vector<std::pair<std::string, int>> levels;
     Milestones milestones;
+    std::vector<SoundWindow> sounds;  // with soundStats; not part of the JSON report
 };
 
 SimReport RunSimulation(const SimOptions& options);

@@ -34,6 +34,9 @@ TEST(SoundTest, ClipNamesPickTheirEffect) {
          {Case{"StationPress", SoundEffect::StationPress}, Case{"box_close", SoundEffect::Boxing},
           Case{"Smash", SoundEffect::Smashing}, Case{"cash", SoundEffect::Cash},
           Case{"MoneyPop", SoundEffect::Cash}, Case{"button", SoundEffect::Button},
+          Case{"purchase", SoundEffect::Purchase}, Case{"BuySign", SoundEffect::Purchase},
+          Case{"no", SoundEffect::Denied}, Case{"NO", SoundEffect::Denied},
+          Case{"denied", SoundEffect::Denied}, Case{"note", SoundEffect::Button},
           Case{"", SoundEffect::Button}, Case{"whatever", SoundEffect::Button}}) {
         EXPECT_EQ(EffectForClip(c.clip), c.effect) << c.clip;
     }
