@@ -1,8 +1,15 @@
 // Reads from the cache, per-frame batched commits and durable saves of the SQLite store.
 #include "platform/sqlite_preference_store.h"
 
+#include <unistd.h>
+
+#include <chrono>
+
+#include <fmt/core.h>
 #include <spdlog/spdlog.h>
 #include <sqlite3.h>
+
+#include "platform/log.h"
 
 namespace fw::platform {
 namespace {
@@ -17,6 +24,11 @@ bool Run(sqlite3_stmt* statement) {
     return rc == SQLITE_DONE;
 }
 
+double SteadySeconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
 }  // namespace
 
 void CloseSqlite(sqlite3* db, detail::SqliteStatements& s) {
@@ -29,12 +41,30 @@ void CloseSqlite(sqlite3* db, detail::SqliteStatements& s) {
 
 SqlitePreferenceStore::SqlitePreferenceStore(std::filesystem::path path, sqlite3* db,
                                              detail::SqliteStatements statements,
-                                             PreferenceCache cache)
-    : path_(std::move(path)), db_(db), statements_(statements), cache_(std::move(cache)) {}
+                                             PreferenceCache cache, int lockFd)
+    : path_(std::move(path)),
+      db_(db),
+      statements_(statements),
+      cache_(std::move(cache)),
+      lockFd_(lockFd),
+      now_(SteadySeconds),
+      lastDurable_(now_()) {}
 
 SqlitePreferenceStore::~SqlitePreferenceStore() {
     Commit(true);
     if (db_ != nullptr) CloseSqlite(db_, statements_);
+    if (lockFd_ >= 0) close(lockFd_);  // releases the folder for the next copy of the game
+}
+
+bool SqlitePreferenceStore::TakeSaveFailureNotice() {
+    const bool notice = noticePending_;
+    noticePending_ = false;
+    return notice;
+}
+
+void SqlitePreferenceStore::SetMonotonicClock(std::function<double()> now) {
+    now_ = std::move(now);
+    lastDurable_ = now_();
 }
 
 int SqlitePreferenceStore::GetInt(std::string_view key, int defaultValue) const {
@@ -67,18 +97,23 @@ void SqlitePreferenceStore::Save() {
 }
 
 void SqlitePreferenceStore::CommitDirty() {
-    if (db_ == nullptr || !cache_.HasPending()) return;
+    if (db_ == nullptr) return;
+    // A power cut must not take more than a short stretch of play with it, however long the
+    // player goes without a purchase that saves.
+    const bool due = unsynced_ && now_() - lastDurable_ >= kDurableEverySeconds;
+    if (!cache_.HasPending() && !due) return;
     if (framesUntilRetry_ > 0) {
         --framesUntilRetry_;
         return;
     }
-    Commit(false);
+    Commit(due);
 }
 
 // Per-frame commits run with synchronous=NORMAL: in WAL mode they survive a killed process but
-// not a power cut. A durable commit then checkpoints the WAL, which makes SQLite fsync the WAL
-// first and the database after, so every earlier frame's commit is on disk too. A Save with
-// nothing new since the last durable point does no I/O.
+// not a power cut. A durable point fsyncs the WAL itself, which holds every earlier frame's
+// commit. It must not lean on the checkpoint for that: a PASSIVE checkpoint that another
+// process's read transaction holds back copies nothing, skips the fsync and still returns OK.
+// A Save with nothing new since the last durable point does no I/O.
 bool SqlitePreferenceStore::Commit(bool durable) {
     if (db_ == nullptr) return false;
     if (cache_.HasPending()) {
@@ -86,19 +121,50 @@ bool SqlitePreferenceStore::Commit(bool durable) {
         unsynced_ = true;
     }
     if (durable && unsynced_) {
-        const int rc =
-            sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-        if (rc != SQLITE_OK) {
-            NoteWriteFailure(sqlite3_errmsg(db_));
-            return false;
-        }
+        if (!SyncLog()) return false;
         unsynced_ = false;
+        ++durableSyncs_;
+        Checkpoint();
     }
+    if (durable) lastDurable_ = now_();
     if (failing_) {
         failing_ = false;
-        spdlog::info("preferences: writing {} works again", path_.string());
+        noticePending_ = false;
+        ReportNotice(fmt::format("preferences: writing {} works again", path_.string()));
     }
     return true;
+}
+
+bool SqlitePreferenceStore::SyncLog() {
+    sqlite3_file* log = nullptr;
+    sqlite3_file_control(db_, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log);
+    // Without a WAL (a file system that refuses it) every commit already ran with
+    // synchronous=FULL, so there is nothing left to sync.
+    if (log == nullptr || log->pMethods == nullptr) return true;
+    const int rc = log->pMethods->xSync(log, SQLITE_SYNC_NORMAL);
+    if (rc != SQLITE_OK) {
+        NoteWriteFailure(sqlite3_errstr(rc));
+        return false;
+    }
+    return true;
+}
+
+// Only keeps the WAL short; durability came from SyncLog. A reader holding an old snapshot
+// makes it stop early, which is noted once and simply retried at the next durable point.
+void SqlitePreferenceStore::Checkpoint() {
+    int logFrames = 0;
+    int copied = 0;
+    const int rc =
+        sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copied);
+    if (rc != SQLITE_OK && rc != SQLITE_BUSY) {
+        NoteWriteFailure(sqlite3_errmsg(db_));
+    } else if ((rc == SQLITE_BUSY || copied < logFrames) && !checkpointLagNoted_) {
+        checkpointLagNoted_ = true;
+        spdlog::info(
+            "preferences: another reader holds {}; its log ({} of {} frames copied) "
+            "grows until it lets go",
+            path_.string(), copied, logFrames);
+    }
 }
 
 bool SqlitePreferenceStore::WritePending() {
@@ -137,8 +203,10 @@ void SqlitePreferenceStore::NoteWriteFailure(const char* why) {
     framesUntilRetry_ = kRetryFrames;
     if (failing_) return;
     failing_ = true;
-    spdlog::error("preferences: cannot write {} ({}); changes stay in memory and will be retried",
-                  path_.string(), why);
+    noticePending_ = true;
+    ReportProblem(
+        fmt::format("preferences: cannot write {} ({}); changes stay in memory and will be retried",
+                    path_.string(), why));
 }
 
 }  // namespace fw::platform
