@@ -3,7 +3,9 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -15,6 +17,7 @@
 #include "core/game_manager.h"
 #include "core/game_script.h"
 #include "platform/data_dir.h"
+#include "platform/small_file.h"
 #include "sim/game_session.h"
 #include "sim/simulator.h"
 
@@ -57,6 +60,30 @@ std::filesystem::path DataDirOr(const std::string& given) {
     return given.empty() ? platform::DefaultDataDir() : std::filesystem::path(given);
 }
 
+// NaN passes every range check (each comparison is false), so it is refused on its own.
+const CLI::Validator kFinite(
+    [](std::string& text) -> std::string {
+        char* end = nullptr;
+        const double v = std::strtod(text.c_str(), &end);
+        if (end != text.c_str() && !std::isfinite(v)) return "must be a finite number";
+        return {};
+    },
+    "FINITE");
+
+// The services read the remote file later and fall back to every default when it is unusable;
+// a file named on the command line that is a FIFO, a device or huge is refused here instead,
+// where the player sees why.
+bool RemoteConfigUsable(const char* command, const std::string& path) {
+    std::string text;
+    std::string why;
+    const auto status = platform::ReadSmallFile(path, platform::kMaxRemoteConfigBytes, text, why);
+    if (status == platform::SmallFileStatus::Ok || status == platform::SmallFileStatus::Missing)
+        return true;
+    std::fprintf(stderr, "fillworks %s: --remote-config %s: the file %s\n", command, path.c_str(),
+                 why.c_str());
+    return false;
+}
+
 bool ParseWindow(const std::string& text, int& w, int& h) {
     int consumed = 0;
     if (std::sscanf(text.c_str(), "%dx%d%n", &w, &h, &consumed) != 2) return false;
@@ -64,12 +91,24 @@ bool ParseWindow(const std::string& text, int& w, int& h) {
            h <= 8192;
 }
 
+// After quitting: a save that did not reach the disk is said plainly, and the exit code says so.
+int FinalSave(sim::GameSession& game, int code) {
+    platform::PreferenceStore& prefs = *game.host().prefs;
+    prefs.Save();
+    if (prefs.IsSaving()) return code;
+    std::fprintf(stderr,
+                 "fillworks play: your progress could not be saved (see the lines above)\n");
+    return code != 0 ? code : 1;
+}
+
+#if !defined(FW_HAS_DESKTOP)
 // Without a window front end, play runs the game headless for a short while.
 int PlayHeadless(const PlayArgs& args) {
     sim::SessionOptions options;
     options.dataDir = DataDirOr(args.dataDir);
     options.remoteConfig = args.remoteConfig;
     sim::GameSession game(options);
+    if (game.host().prefsOutcome == platform::PreferenceOpenOutcome::InUse) return 1;
     game.Start(args.scene);
     const int frames = args.frames > 0 ? args.frames : 600;
     for (int i = 0; i < frames; ++i) game.Step(1.0f / 60.0f);
@@ -81,10 +120,12 @@ int PlayHeadless(const PlayArgs& args) {
         "balance $%.0f, level %d. Save: %s\n",
         frames / 60.0, game.runtime().activeSceneIndex(), balance, level,
         (options.dataDir / "prefs.db").c_str());
-    return 0;
+    return FinalSave(game, 0);
 }
+#endif
 
 int Play(const PlayArgs& args) {
+    if (!RemoteConfigUsable("play", args.remoteConfig)) return 2;
 #if defined(FW_HAS_DESKTOP)
     desktop::PlayOptions options;
     if (!ParseWindow(args.window, options.width, options.height)) {
@@ -121,12 +162,13 @@ int Play(const PlayArgs& args) {
     options.shadows = args.shadows == "on"    ? desktop::PlayOptions::Shadows::On
                       : args.shadows == "off" ? desktop::PlayOptions::Shadows::Off
                                               : desktop::PlayOptions::Shadows::Auto;
+    if (game.host().prefsOutcome == platform::PreferenceOpenOutcome::InUse) return 1;
     game.Start(args.scene);
     desktop::MakerPanels panels(game.runtime(), options.capturePanel);
     options.drawPanels = [&panels] { panels.Draw(); };
     int code = desktop::RunPlay(game.runtime(), options);
     game.Quit();
-    return code;
+    return FinalSave(game, code);
 #else
     int w = 0, h = 0;
     if (!ParseWindow(args.window, w, h)) {
@@ -138,6 +180,7 @@ int Play(const PlayArgs& args) {
 }
 
 int Sim(const SimArgs& args) {
+    if (!RemoteConfigUsable("sim", args.remoteConfig)) return 2;
     sim::SimOptions options;
     options.seconds = args.seconds;
     options.step = static_cast<float>(args.step);
@@ -155,10 +198,17 @@ int Sim(const SimArgs& args) {
     options.remoteConfig = args.remoteConfig;
     options.progress = args.seconds > 5.0 && isatty(STDERR_FILENO);
     sim::SimReport report = sim::RunSimulation(options);
+    if (report.saveInUse) return 1;
     if (args.json) {
         std::printf("%s\n", sim::ReportJson(report).c_str());
     } else {
         std::printf("%s", sim::ReportSummary(report).c_str());
+    }
+    if (report.saveFailed) {
+        std::fprintf(stderr,
+                     "fillworks sim: the final save failed; the progress in this report was not "
+                     "kept\n");
+        return 1;
     }
     return 0;
 }
@@ -179,6 +229,7 @@ int Run(int argc, char** argv) {
     playCmd->add_option("--frames", play.frames, "Quit after this many frames")
         ->check(CLI::PositiveNumber);
     playCmd->add_option("--seconds", play.seconds, "Quit after this many seconds")
+        ->check(kFinite)
         ->check(CLI::PositiveNumber);
     playCmd->add_option("--screenshot", play.screenshot, "Write a PNG of the last frame");
     playCmd->add_flag("--stats", play.stats, "Print frame-time percentiles at exit");
@@ -192,8 +243,10 @@ int Run(int argc, char** argv) {
     SimArgs sim;
     CLI::App* simCmd = app.add_subcommand("sim", "Run the game headless at a fixed step");
     simCmd->add_option("--seconds", sim.seconds, "Game seconds to simulate")
+        ->check(kFinite)
         ->check(CLI::Range(0.0, 1.0e7));
     simCmd->add_option("--step", sim.step, "Fixed frame step in seconds (at most 1/3)")
+        ->check(kFinite)
         ->check(CLI::Range(1.0e-4, 1.0 / 3.0));
     simCmd->add_option("--seed", sim.seed, "Seed of every random choice")
         ->check(CLI::Range(0LL, 4294967295LL));

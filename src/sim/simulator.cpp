@@ -81,6 +81,10 @@ SimReport RunSimulation(const SimOptions& options) {
     const auto wallStart = std::chrono::steady_clock::now();
     {
         GameSession game(session);
+        if (game.host().prefsOutcome == platform::PreferenceOpenOutcome::InUse) {
+            report.saveInUse = report.saveFailed = true;  // the store has said so on stderr
+            return report;
+        }
         // Every ten simulated seconds (about a hundred times a second of real time): a run at a
         // thousand times real time would otherwise spend much of its time committing; quitting
         // still saves everything.
@@ -156,6 +160,8 @@ SimReport RunSimulation(const SimOptions& options) {
         }
         if (GameScript* controller = GameScript::Instance) report.level = controller->level;
         game.Quit();
+        game.host().prefs->Save();
+        report.saveFailed = !game.host().prefs->IsSaving();
     }
     report.wallSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();

@@ -55,6 +55,10 @@ struct SimReport {
     // Level of everything buyable in the factory at the end ("line0.lanes", ...).
     std::vector<std::pair<std::string, int>> levels;
     Milestones milestones;
+    // The final save did not reach the disk (or the save was in use or read-only): the
+    // progress above was not kept.
+    bool saveFailed = false;
+    bool saveInUse = false;
 };
 
 SimReport RunSimulation(const SimOptions& options);
