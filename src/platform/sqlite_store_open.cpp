@@ -121,11 +121,11 @@ bool LoadRows(sqlite3* db, PreferenceCache& cache, std::string& problem) {
 
 // The schema the game makes and nothing else: an empty file, or the prefs table alone with its
 // three columns. Anything more is another program's database and is not ours to change.
-bool IsOurSchema(sqlite3* db, std::string& problem) {
+bool IsOurSchema(sqlite3* db, bool& hasPrefs, std::string& problem) {
     sqlite3_stmt* q = nullptr;
     bool ok = sqlite3_prepare_v2(db, "SELECT type, name FROM sqlite_schema", -1, &q, nullptr) ==
               SQLITE_OK;
-    bool hasPrefs = false;
+    hasPrefs = false;
     while (ok && sqlite3_step(q) == SQLITE_ROW) {
         const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(q, 0));
         const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(q, 1));
@@ -200,11 +200,13 @@ Attempt Judge(const fs::path& path) {
             return SQLITE_CORRUPT;
         }
         std::string problem;
-        if (!IsOurSchema(a.db, problem)) {
+        bool hasPrefs = false;
+        if (!IsOurSchema(a.db, hasPrefs, problem)) {
             Mark(a, Verdict::Damaged, problem);
             return SQLITE_NOTADB;
         }
-        if (!LoadRows(a.db, a.cache, problem)) Mark(a, Verdict::Damaged, problem);
+        // No table yet: a power cut came before the first commit of a new save.
+        if (hasPrefs && !LoadRows(a.db, a.cache, problem)) Mark(a, Verdict::Damaged, problem);
         return SQLITE_OK;
     };
     int rc = attempt(path.string(), SQLITE_OPEN_READONLY);
