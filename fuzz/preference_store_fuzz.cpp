@@ -21,7 +21,11 @@ constexpr std::size_t kMaxInput = 256 * 1024;
 
 const fs::path& Folder() {
     static const fs::path folder = [] {
-        std::string pattern = (fs::temp_directory_path() / "fw-store-fuzz-XXXXXX").string();
+        // A memory file system where there is one: every run syncs, and a disk makes that slow.
+        std::error_code ec;
+        const fs::path base =
+            fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
+        std::string pattern = (base / "fw-store-fuzz-XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr) std::abort();
         return fs::path(pattern);
     }();

@@ -79,7 +79,7 @@ bool RemoteConfigUsable(const char* command, const std::string& path) {
     const auto status = platform::ReadSmallFile(path, platform::kMaxRemoteConfigBytes, text, why);
     if (status == platform::SmallFileStatus::Ok || status == platform::SmallFileStatus::Missing)
         return true;
-    std::fprintf(stderr, "fillworks %s: --remote-config %s: the file %s\n", command, path.c_str(),
+    std::fprintf(stderr, "fillworks: %s --remote-config %s: the file %s\n", command, path.c_str(),
                  why.c_str());
     return false;
 }

@@ -22,15 +22,16 @@ struct RemoteValue {
 };
 
 // Game controller, read at creation.
-inline constexpr RemoteValue<float> kGameSpeed{"gamespeed", 1.0f, 0.1f, 10.0f};
+// A game speed of 0 holds production still (tests use it to freeze the floor).
+inline constexpr RemoteValue<float> kGameSpeed{"gamespeed", 1.0f, 0.0f, 10.0f};
 inline constexpr RemoteValue<float> kIncomeMultiply{"incomemultiply", 1.0f, 0.01f, 100.0f};
 inline constexpr RemoteValue<float> kPriceMultiply{"pricemultiply", 1.0f, 0.01f, 100.0f};
 inline constexpr RemoteValue<int> kRwBoostTime{"rwboosttime", 60, 1, 3600};
 
-// Advert controller, read at creation; seconds, at most a day.
+// Advert controller, read at creation; seconds, at most a day (0 turns a timer off).
 inline constexpr RemoteValue<int> kFirstInterSec{"firstintersec", 180, 0, 86400};
-inline constexpr RemoteValue<int> kInterSec{"intersec", 120, 10, 86400};
-inline constexpr RemoteValue<int> kUpgRwSec{"upgrwsec", 120, 10, 86400};
+inline constexpr RemoteValue<int> kInterSec{"intersec", 120, 0, 86400};
+inline constexpr RemoteValue<int> kUpgRwSec{"upgrwsec", 120, 0, 86400};
 inline constexpr RemoteValue<int> kUpgRwIncomePopup{"upgrwincomepopup", 150, 0, 86400};
 inline constexpr RemoteValue<int> kUpgRwSpeedPopup{"upgrwspeedpopup", 250, 0, 86400};
 inline constexpr RemoteValue<bool> kResetDelayInter{"resetdelayinter", true};

@@ -180,8 +180,7 @@ bool NonEmpty(const fs::path& path) {
 
 // Reads an existing save without writing a byte of it: integrity, schema, every key. SQLite
 // needs the -shm file beside it even to read; when that cannot be made (a read-only folder, a
-// full disk) a save without a pending log is read as immutable, and one with a log is read from
-// a private copy of both files.
+// full disk) the save is read from a private copy, or as immutable when no copy can be made.
 Attempt Judge(const fs::path& path) {
     Attempt a;
     auto verdictOf = [](int rc) { return IsDamage(rc) ? Verdict::Damaged : Verdict::Unusable; };
@@ -209,26 +208,27 @@ Attempt Judge(const fs::path& path) {
         if (hasPrefs && !LoadRows(a.db, a.cache, problem)) Mark(a, Verdict::Damaged, problem);
         return SQLITE_OK;
     };
-    int rc = attempt(path.string(), SQLITE_OPEN_READONLY);
+    attempt(path.string(), SQLITE_OPEN_READONLY);
     if (a.verdict != Verdict::Unusable) return a;
-    const fs::path wal = path.string() + "-wal";
-    if (!NonEmpty(wal)) {
-        attempt(FileUri(path), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
-        return a;
-    }
+    // A private copy of the save and its log (when that is a file), read where SQLite may
+    // write; the copy goes when it is read.
     std::error_code ec;
+    const fs::path wal = path.string() + "-wal";
     std::string dir = (fs::temp_directory_path(ec) / "fillworks-read-XXXXXX").string();
-    if (ec || mkdtemp(dir.data()) == nullptr) return a;
-    const fs::path copy = fs::path(dir) / "prefs.db";
-    if (fs::copy_file(path, copy, ec) && fs::copy_file(wal, copy.string() + "-wal", ec)) {
-        rc = attempt(copy.string(), SQLITE_OPEN_READONLY);
-        if (a.db != nullptr) {
-            CloseSqlite(a.db, a.statements);
-            a.db = nullptr;
-        }
+    if (!ec && mkdtemp(dir.data()) != nullptr) {
+        const fs::path copy = fs::path(dir) / "prefs.db";
+        const bool copied =
+            fs::copy_file(path, copy, ec) &&
+            (!fs::is_regular_file(wal, ec) || fs::copy_file(wal, copy.string() + "-wal", ec));
+        if (copied) attempt(copy.string(), SQLITE_OPEN_READONLY);
+        if (a.db != nullptr) CloseSqlite(a.db, a.statements);
+        a.db = nullptr;
+        fs::remove_all(dir, ec);
+        if (copied && a.verdict != Verdict::Unusable) return a;
     }
-    (void)rc;
-    fs::remove_all(dir, ec);
+    // No room anywhere: the file alone, as it is (a log that was never checkpointed is lost to
+    // this read, not to the save).
+    if (!NonEmpty(wal)) attempt(FileUri(path), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
     return a;
 }
 
