@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 
 #include <fmt/core.h>
 #include <spdlog/spdlog.h>
@@ -12,6 +13,7 @@
 #include "platform/log.h"
 
 namespace fw::platform {
+namespace fs = std::filesystem;
 namespace {
 
 // After a failed write, frames to wait before trying again: a full disk should not cost a
@@ -22,6 +24,19 @@ bool Run(sqlite3_stmt* statement) {
     const int rc = sqlite3_step(statement);
     sqlite3_reset(statement);
     return rc == SQLITE_DONE;
+}
+
+bool InWalMode(sqlite3* db) {
+    if (db == nullptr) return false;
+    sqlite3_stmt* query = nullptr;
+    bool wal = false;
+    if (sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &query, nullptr) == SQLITE_OK &&
+        sqlite3_step(query) == SQLITE_ROW) {
+        const auto* mode = reinterpret_cast<const char*>(sqlite3_column_text(query, 0));
+        wal = mode != nullptr && std::strcmp(mode, "wal") == 0;
+    }
+    sqlite3_finalize(query);
+    return wal;
 }
 
 double SteadySeconds() {
@@ -48,10 +63,25 @@ SqlitePreferenceStore::SqlitePreferenceStore(std::filesystem::path path, sqlite3
       cache_(std::move(cache)),
       lockFd_(lockFd),
       now_(SteadySeconds),
-      lastDurable_(now_()) {}
+      lastDurable_(now_()),
+      walMode_(InWalMode(db)) {
+    if (walMode_) {
+        sqlite3_wal_autocheckpoint(db_, 0);
+        sqlite3_wal_hook(
+            db_,
+            [](void* self, sqlite3*, const char*, int logPages) {
+                // The size at which SQLite would checkpoint by itself.
+                if (logPages >= 1000)
+                    static_cast<SqlitePreferenceStore*>(self)->checkpointWanted_ = true;
+                return SQLITE_OK;
+            },
+            this);
+    }
+}
 
 SqlitePreferenceStore::~SqlitePreferenceStore() {
-    Commit(true);
+    Commit(Durability::Now);
+    background_.Stop();
     if (db_ != nullptr) CloseSqlite(db_, statements_);
     if (lockFd_ >= 0) close(lockFd_);  // releases the folder for the next copy of the game
 }
@@ -89,15 +119,19 @@ void SqlitePreferenceStore::SetFloat(std::string_view key, float value) {
 
 void SqlitePreferenceStore::DeleteAll() {
     cache_.Clear();
-    Commit(true);
+    Commit(Durability::Now);
 }
 
 void SqlitePreferenceStore::Save() {
-    Commit(true);
+    Commit(Durability::Now);
 }
 
 void SqlitePreferenceStore::CommitDirty() {
     if (db_ == nullptr) return;
+    if (const int error = background_.TakeError(); error != 0) {
+        NoteWriteFailure(std::strerror(error));
+        unsynced_ = true;  // that durable point did not happen
+    }
     // A power cut must not take more than a short stretch of play with it, however long the
     // player goes without a purchase that saves.
     const bool due = unsynced_ && now_() - lastDurable_ >= kDurableEverySeconds;
@@ -106,27 +140,38 @@ void SqlitePreferenceStore::CommitDirty() {
         --framesUntilRetry_;
         return;
     }
-    Commit(due);
+    Commit(due ? Durability::Background : Durability::None);
+    // SQLite's own checkpoint would run inside a frame's commit, fsyncs and all; it is off, and
+    // a log that has grown is checkpointed by the worker instead.
+    if (checkpointWanted_) {
+        checkpointWanted_ = false;
+        background_.RequestCheckpoint(path_);
+    }
 }
 
 // Per-frame commits run with synchronous=NORMAL: in WAL mode they survive a killed process but
 // not a power cut. A durable point fsyncs the WAL itself, which holds every earlier frame's
 // commit. It must not lean on the checkpoint for that: a PASSIVE checkpoint that another
 // process's read transaction holds back copies nothing, skips the fsync and still returns OK.
-// A Save with nothing new since the last durable point does no I/O.
-bool SqlitePreferenceStore::Commit(bool durable) {
+// A Save syncs before it returns; the cadence hands the fsync to a worker and skips the
+// checkpoint (its own two fsyncs), so no frame waits for the disk. A Save with nothing new
+// since the last durable point does no I/O.
+bool SqlitePreferenceStore::Commit(Durability durability) {
     if (db_ == nullptr) return false;
     if (cache_.HasPending()) {
         if (!WritePending()) return false;
         unsynced_ = true;
     }
-    if (durable && unsynced_) {
-        if (!SyncLog()) return false;
+    if (durability != Durability::None && unsynced_) {
+        const fs::path log = path_.string() + "-wal";
+        const bool handedOff =
+            durability == Durability::Background && walMode_ && background_.Request(log);
+        if (!handedOff && !SyncLog()) return false;
         unsynced_ = false;
         ++durableSyncs_;
-        Checkpoint();
+        if (!handedOff && walMode_) background_.RequestCheckpoint(path_);
     }
-    if (durable) lastDurable_ = now_();
+    if (durability != Durability::None) lastDurable_ = now_();
     if (failing_) {
         failing_ = false;
         noticePending_ = false;
@@ -147,24 +192,6 @@ bool SqlitePreferenceStore::SyncLog() {
         return false;
     }
     return true;
-}
-
-// Only keeps the WAL short; durability came from SyncLog. A reader holding an old snapshot
-// makes it stop early, which is noted once and simply retried at the next durable point.
-void SqlitePreferenceStore::Checkpoint() {
-    int logFrames = 0;
-    int copied = 0;
-    const int rc =
-        sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copied);
-    if (rc != SQLITE_OK && rc != SQLITE_BUSY) {
-        NoteWriteFailure(sqlite3_errmsg(db_));
-    } else if ((rc == SQLITE_BUSY || copied < logFrames) && !checkpointLagNoted_) {
-        checkpointLagNoted_ = true;
-        spdlog::info(
-            "preferences: another reader holds {}; its log ({} of {} frames copied) "
-            "grows until it lets go",
-            path_.string(), copied, logFrames);
-    }
 }
 
 bool SqlitePreferenceStore::WritePending() {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/background_sync.h"
 #include "platform/preference_cache.h"
 #include "platform/preference_store.h"
 
@@ -77,15 +78,18 @@ public:
     bool TakeSaveFailureNotice() override;
     // Seconds of a monotonic clock; tests replace it to step the durable cadence.
     void SetMonotonicClock(std::function<double()> now);
+    // Durable points reached (a Save that wrote, or the cadence), and the cadence's background
+    // syncs that have finished.
     int durableSyncCount() const { return durableSyncs_; }
+    void WaitForBackgroundSync() { background_.Wait(); }
 
 private:
     SqlitePreferenceStore(std::filesystem::path path, sqlite3* db,
                           detail::SqliteStatements statements, PreferenceCache cache, int lockFd);
-    bool Commit(bool durable);
+    enum class Durability { None, Background, Now };
+    bool Commit(Durability durability);
     bool WritePending();
     bool SyncLog();
-    void Checkpoint();
     void NoteWriteFailure(const char* why);
 
     std::filesystem::path path_;
@@ -95,12 +99,14 @@ private:
     bool unsynced_ = false;  // committed since the last durable point
     bool failing_ = false;
     bool noticePending_ = false;
-    bool checkpointLagNoted_ = false;
+    bool checkpointWanted_ = false;  // the log has grown past SQLite's checkpoint size
     int framesUntilRetry_ = 0;
     int durableSyncs_ = 0;
     int lockFd_ = -1;  // the data folder's lock, held for the store's lifetime
     std::function<double()> now_;
     double lastDurable_ = 0.0;
+    bool walMode_ = false;
+    BackgroundSync background_;
 };
 
 // Column "kind" of the prefs table.

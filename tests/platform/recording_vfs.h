@@ -5,9 +5,11 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -73,6 +75,8 @@ private:
              const void* data = nullptr, int size = 0) {
         FileOp op{kind, file, offset, {}};
         if (data != nullptr) op.data.assign(static_cast<const char*>(data), size);
+        // The store checkpoints on a worker thread of its own.
+        std::lock_guard lock(mutex_);
         ops.push_back(std::move(op));
     }
 
@@ -117,7 +121,7 @@ private:
                 // A frame header whose "database size after commit" is set ends a transaction.
                 const auto* bytes = static_cast<const unsigned char*>(b);
                 if (file->wal && n == 24 && (bytes[4] | bytes[5] | bytes[6] | bytes[7]) != 0)
-                    ++file->owner->commitFrames;
+                    ++file->owner->commitFrames;  // only the game's thread writes the log
             }
             return Real(f)->pMethods->xWrite(Real(f), b, n, o);
         };
@@ -177,7 +181,8 @@ private:
     sqlite3_vfs vfs_{};
     sqlite3_io_methods methods_{};
     std::string folder_;
-    bool recording_ = false;
+    std::mutex mutex_;
+    std::atomic<bool> recording_{false};
 };
 
 }  // namespace fw::platform::testing

@@ -37,7 +37,7 @@ using State = std::map<std::string, PreferenceValue, std::less<>>;
 // in the write log where its commit had ended, and where each Save returned.
 class CommitTracker final : public platform::PreferenceStore {
 public:
-    explicit CommitTracker(platform::SqlitePreferenceStore& inner) : inner_(inner) {
+    explicit CommitTracker(platform::PreferenceStore& inner) : inner_(inner) {
         snapshots.push_back({{}, 0});
     }
     int GetInt(std::string_view key, int fallback) const override {
@@ -67,12 +67,8 @@ public:
         saves.push_back({Log().size(), snapshots.size() - 1});
     }
     void CommitDirty() override {
-        const int durable = inner_.durableSyncCount();
         inner_.CommitDirty();
         Snap();
-        // A durable point of the store's own cadence counts like a Save.
-        if (inner_.durableSyncCount() != durable)
-            saves.push_back({Log().size(), snapshots.size() - 1});
     }
 
     struct Snapshot {
@@ -92,7 +88,7 @@ private:
         if (live_ != snapshots.back().state) snapshots.push_back({live_, Log().size()});
     }
 
-    platform::SqlitePreferenceStore& inner_;
+    platform::PreferenceStore& inner_;
     State live_;
 };
 
@@ -158,11 +154,7 @@ Session RunAutoplay(const std::filesystem::path& dir, bool withReader) {
     options.remoteConfig = "/nonexistent/remote.json";
     options.simulatedClock = true;
     auto game = std::make_unique<GameSession>(options);
-    auto& store = dynamic_cast<platform::SqlitePreferenceStore&>(*game->host().prefs);
-    // The durable cadence follows game time, ten times faster than play: a point every 3 s.
-    double gameSeconds = 0.0;
-    store.SetMonotonicClock([&gameSeconds] { return gameSeconds * 10.0; });
-    CommitTracker tracker(store);
+    CommitTracker tracker(*game->host().prefs);
     game->runtime().services().prefs = &tracker;
     // A commit every fifth of a second keeps the log short while leaving many frames between.
     game->runtime().SetCommitEveryFrames(12);
@@ -171,10 +163,9 @@ Session RunAutoplay(const std::filesystem::path& dir, bool withReader) {
     Autoplayer player;
     constexpr int kSeconds = 240;
     for (int second = 0; second < kSeconds; ++second) {
-        for (int f = 0; f < 60; ++f) {
-            game->Step(1.0f / 60.0f);
-            gameSeconds += 1.0 / 60.0;
-        }
+        for (int f = 0; f < 60; ++f) game->Step(1.0f / 60.0f);
+        // Besides the game's own: a Save every 3 s, as pauses and quits would make them.
+        if (second % 3 == 0) tracker.Save();
         if (withReader && second == 5) {
             tracker.Save();
             reader.Start(dir / "prefs.db");
