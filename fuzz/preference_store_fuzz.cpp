@@ -60,6 +60,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         store.Save();
         if (opened.outcome == PreferenceOpenOutcome::Recovered && opened.movedAside.empty())
             __builtin_trap();
+        // A store that says it uses the file must be able to write it.
+        const bool onFile = opened.outcome == PreferenceOpenOutcome::Fresh ||
+                            opened.outcome == PreferenceOpenOutcome::Reused ||
+                            opened.outcome == PreferenceOpenOutcome::Recovered;
+        if (onFile != store.IsSaving()) __builtin_trap();
     }
     // Whatever the input was, the file left behind is a sound save holding the new key.
     const auto again = fw::platform::SqlitePreferenceStore::Open(path);

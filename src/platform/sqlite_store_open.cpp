@@ -188,7 +188,9 @@ Attempt Judge(const fs::path& path) {
         a = Attempt{};
         int rc = sqlite3_open_v2(name.c_str(), &a.db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
         std::string text;
-        if (rc == SQLITE_OK) rc = QueryText(a.db, "PRAGMA quick_check(1)", text);
+        // The full check, not the quick one: a save is a few pages, and the quick check misses
+        // rows out of key order, which then fail every write.
+        if (rc == SQLITE_OK) rc = QueryText(a.db, "PRAGMA integrity_check(1)", text);
         if (rc != SQLITE_OK) {
             Mark(a, verdictOf(rc), a.db ? sqlite3_errmsg(a.db) : sqlite3_errstr(rc));
             return rc;
@@ -264,6 +266,18 @@ Attempt Connect(const fs::path& path, PreferenceCache cache) {
     if (rc != SQLITE_OK) {
         return Fail(a, IsDamage(rc) ? Verdict::Damaged : Verdict::Unusable, sqlite3_errmsg(a.db));
     }
+
+    // Proof that the file takes writes before the player plays on it: a header from a newer
+    // SQLite, for one, makes a sound file read-only.
+    // The lock alone passes there; a row written and rolled back does not (and reaches no file).
+    rc = sqlite3_exec(a.db,
+                      "BEGIN IMMEDIATE;"
+                      "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(' probe', -1, NULL);",
+                      nullptr, nullptr, nullptr);
+    std::string why = rc != SQLITE_OK ? sqlite3_errmsg(a.db) : "";
+    if (sqlite3_get_autocommit(a.db) == 0)
+        sqlite3_exec(a.db, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return Fail(a, Verdict::Unusable, why);
 
     struct {
         sqlite3_stmt** slot;

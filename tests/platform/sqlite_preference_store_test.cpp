@@ -365,6 +365,28 @@ TEST_F(SqliteStoreTest, SaveThatCannotBeWrittenIsLoadedReadOnlyAndLeftUntouched)
     EXPECT_EQ(SqlitePreferenceStore::Open(path).store->GetInt("linelvl", 0), 4);
 }
 
+// A save from a newer SQLite (write version 3 in its header) is sound but refuses writes: it is
+// shown read-only and kept as it is, never played on as if progress were kept.
+TEST_F(SqliteStoreTest, SaveThatRefusesWritesIsLoadedReadOnly) {
+    {
+        auto store = SqlitePreferenceStore::Open(path).store;
+        store->SetInt("linelvl", 4);
+        store->Save();
+    }
+    std::string bytes = ReadFile(path);
+    bytes[18] = 3;
+    WriteFile(path, bytes);
+    ::testing::internal::CaptureStderr();
+    PreferenceOpenResult opened = SqlitePreferenceStore::Open(path);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(opened.outcome, PreferenceOpenOutcome::ReadOnly) << opened.problem;
+    EXPECT_EQ(opened.store->GetInt("linelvl", 0), 4);
+    EXPECT_FALSE(opened.store->IsSaving());
+    EXPECT_NE(err.find("will not be saved"), std::string::npos) << err;
+    opened.store.reset();
+    EXPECT_EQ(ReadFile(path), bytes);
+}
+
 // Frames that only commit still reach a durable point on the real-time cadence, and a quiet
 // game (nothing changed) syncs nothing.
 TEST_F(SqliteStoreTest, FrameCommitsBecomeDurableEveryThirtySecondsOfRealTime) {
