@@ -780,6 +780,8 @@ FactoryLayout ParseFactoryLayout(std::string_view text, std::string_view fileNam
         std::string what = parser.what;
         if (auto colon = what.rfind(": "); colon != std::string::npos)
             what = what.substr(colon + 2);
+        if (auto tag = what.find("] "); what.starts_with('[') && tag != std::string::npos)
+            what = what.substr(tag + 2);
         throw LayoutError(file, Where(text, parser.errorByte > 0 ? parser.errorByte - 1 : 0),
                           "not valid JSON: " + what);
     }

@@ -65,6 +65,8 @@ SqlitePreferenceStore::SqlitePreferenceStore(std::filesystem::path path, sqlite3
       now_(SteadySeconds),
       lastDurable_(now_()),
       walMode_(InWalMode(db)) {
+    // A save read-only or in memory only: the player is told once, like a write that fails.
+    noticePending_ = db_ == nullptr;
     if (walMode_) {
         sqlite3_wal_autocheckpoint(db_, 0);
         sqlite3_wal_hook(

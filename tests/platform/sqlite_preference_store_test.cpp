@@ -382,6 +382,8 @@ TEST_F(SqliteStoreTest, SaveThatRefusesWritesIsLoadedReadOnly) {
     EXPECT_EQ(opened.outcome, PreferenceOpenOutcome::ReadOnly) << opened.problem;
     EXPECT_EQ(opened.store->GetInt("linelvl", 0), 4);
     EXPECT_FALSE(opened.store->IsSaving());
+    EXPECT_TRUE(opened.store->TakeSaveFailureNotice()) << "the banner says so once";
+    EXPECT_FALSE(opened.store->TakeSaveFailureNotice());
     EXPECT_NE(err.find("will not be saved"), std::string::npos) << err;
     opened.store.reset();
     EXPECT_EQ(ReadFile(path), bytes);
