@@ -59,17 +59,22 @@ void BM_CadenceFrames(benchmark::State& state) {
     int frame = 0;
     store->SetMonotonicClock([&frame] { return frame / 60.0; });
     double worst = 0.0;
+    double worstDurable = 0.0;
     double total = 0.0;
     long long frames = 0;
+    int over4 = 0;
     for (auto _ : state) {
         for (int i = 0; i < 1800; ++i) {
             ChangeKeys(*store, ++frame);
+            const int durable = store->durableSyncCount();
             const auto start = std::chrono::steady_clock::now();
             store->CommitDirty();
             const double ms =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                     .count();
             worst = std::max(worst, ms);
+            over4 += ms > 4.0 ? 1 : 0;
+            if (store->durableSyncCount() != durable) worstDurable = std::max(worstDurable, ms);
             total += ms;
             ++frames;
         }
@@ -77,6 +82,8 @@ void BM_CadenceFrames(benchmark::State& state) {
     store->WaitForBackgroundSync();
     state.counters["durable_points"] = store->durableSyncCount();
     state.counters["worst_frame_ms"] = worst;
+    state.counters["worst_durable_frame_ms"] = worstDurable;
+    state.counters["frames_over_4ms"] = over4;
     state.counters["frame_time_pct"] = total / static_cast<double>(frames) / (1000.0 / 60.0) * 100;
 }
 BENCHMARK(BM_CadenceFrames)->Unit(benchmark::kMillisecond)->Iterations(10);
