@@ -1,5 +1,5 @@
 # Two commands for players and developers: `make play` and `make test`.
-.PHONY: play test deps dev release bench clean format
+.PHONY: play test deps dev release bench clean format fuzz fuzz-build
 
 ARGS ?=
 
@@ -25,6 +25,16 @@ play: build/release/build.ninja
 
 test: dev
 	@ctest --preset dev
+
+# libFuzzer runs of every parser of outside input, FUZZ_SECONDS each (clang, from install-deps).
+FUZZ_SECONDS ?= 60
+fuzz-build: deps
+	@CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DFW_FUZZ=ON -DFW_BUILD_TESTS=OFF -DFW_BUILD_BENCH=OFF >/dev/null
+	@cmake --build build/fuzz --target fuzz_targets
+
+fuzz: fuzz-build
+	@scripts/run-fuzz build/fuzz $(FUZZ_SECONDS)
 
 bench: release
 	@for b in build/release/bench/*_bench; do $$b; done

@@ -3,7 +3,9 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -13,6 +15,7 @@
 #include "content/factory_layout.h"
 #include "content/factory_scene.h"
 #include "platform/data_dir.h"
+#include "platform/small_file.h"
 #include "sim/game_session.h"
 #include "sim/simulator.h"
 
@@ -59,11 +62,45 @@ std::filesystem::path DataDirOr(const std::string& given) {
     return given.empty() ? platform::DefaultDataDir() : std::filesystem::path(given);
 }
 
+// NaN passes every range check (each comparison is false), so it is refused on its own.
+const CLI::Validator kFinite(
+    [](std::string& text) -> std::string {
+        char* end = nullptr;
+        const double v = std::strtod(text.c_str(), &end);
+        if (end != text.c_str() && !std::isfinite(v)) return "must be a finite number";
+        return {};
+    },
+    "FINITE");
+
+// The services read the remote file later and fall back to every default when it is unusable;
+// a file named on the command line that is a FIFO, a device or huge is refused here instead,
+// where the player sees why.
+bool RemoteConfigUsable(const char* command, const std::string& path) {
+    std::string text;
+    std::string why;
+    const auto status = platform::ReadSmallFile(path, platform::kMaxRemoteConfigBytes, text, why);
+    if (status == platform::SmallFileStatus::Ok || status == platform::SmallFileStatus::Missing)
+        return true;
+    std::fprintf(stderr, "fillworks: %s --remote-config %s: the file %s\n", command, path.c_str(),
+                 why.c_str());
+    return false;
+}
+
 bool ParseWindow(const std::string& text, int& w, int& h) {
     int consumed = 0;
     if (std::sscanf(text.c_str(), "%dx%d%n", &w, &h, &consumed) != 2) return false;
     return consumed == static_cast<int>(text.size()) && w >= 160 && h >= 160 && w <= 8192 &&
            h <= 8192;
+}
+
+// After quitting: a save that did not reach the disk is said plainly, and the exit code says so.
+int FinalSave(sim::GameSession& game, int code) {
+    platform::PreferenceStore& prefs = *game.host().prefs;
+    prefs.Save();
+    if (prefs.IsSaving()) return code;
+    std::fprintf(stderr,
+                 "fillworks play: your progress could not be saved (see the lines above)\n");
+    return code != 0 ? code : 1;
 }
 
 #if !defined(FW_HAS_DESKTOP)
@@ -73,6 +110,7 @@ bool ParseWindow(const std::string& text, int& w, int& h) {
     options.dataDir = DataDirOr(args.dataDir);
     options.remoteConfig = args.remoteConfig;
     sim::GameSession game(options);
+    if (game.host().prefsOutcome == platform::PreferenceOpenOutcome::InUse) return 1;
     game.Start(args.scene);
     const int frames = args.frames > 0 ? args.frames : 600;
     for (int i = 0; i < frames; ++i) game.Step(1.0f / 60.0f);
@@ -84,11 +122,12 @@ bool ParseWindow(const std::string& text, int& w, int& h) {
         "balance $%.0f, level %d. Save: %s\n",
         frames / 60.0, game.runtime().activeSceneIndex(), balance, level,
         (options.dataDir / "prefs.db").c_str());
-    return 0;
+    return FinalSave(game, 0);
 }
 #endif
 
 int Play(const PlayArgs& args) {
+    if (!RemoteConfigUsable("play", args.remoteConfig)) return 2;
 #if defined(FW_HAS_DESKTOP)
     desktop::PlayOptions options;
     if (!ParseWindow(args.window, options.width, options.height)) {
@@ -125,12 +164,13 @@ int Play(const PlayArgs& args) {
     options.shadows = args.shadows == "on"    ? desktop::PlayOptions::Shadows::On
                       : args.shadows == "off" ? desktop::PlayOptions::Shadows::Off
                                               : desktop::PlayOptions::Shadows::Auto;
+    if (game.host().prefsOutcome == platform::PreferenceOpenOutcome::InUse) return 1;
     game.Start(args.scene);
     desktop::MakerPanels panels(game.runtime(), options.capturePanel);
     options.drawPanels = [&panels] { panels.Draw(); };
     int code = desktop::RunPlay(game.runtime(), options);
     game.Quit();
-    return code;
+    return FinalSave(game, code);
 #else
     int w = 0, h = 0;
     if (!ParseWindow(args.window, w, h)) {
@@ -142,6 +182,7 @@ int Play(const PlayArgs& args) {
 }
 
 int Sim(const SimArgs& args) {
+    if (!RemoteConfigUsable("sim", args.remoteConfig)) return 2;
     sim::SimOptions options;
     options.seconds = args.seconds;
     options.step = static_cast<float>(args.step);
@@ -161,10 +202,17 @@ int Sim(const SimArgs& args) {
     options.soundStats = args.soundStats;
     sim::SimReport report = sim::RunSimulation(options);
     if (args.soundStats) std::fprintf(stderr, "%s", sim::SoundWindowsText(report.sounds).c_str());
+    if (report.saveInUse) return 1;
     if (args.json) {
         std::printf("%s\n", sim::ReportJson(report).c_str());
     } else {
         std::printf("%s", sim::ReportSummary(report).c_str());
+    }
+    if (report.saveFailed) {
+        std::fprintf(stderr,
+                     "fillworks sim: the final save failed; the progress in this report was not "
+                     "kept\n");
+        return 1;
     }
     return 0;
 }
@@ -185,6 +233,7 @@ int Run(int argc, char** argv) {
     playCmd->add_option("--frames", play.frames, "Quit after this many frames")
         ->check(CLI::PositiveNumber);
     playCmd->add_option("--seconds", play.seconds, "Quit after this many seconds")
+        ->check(kFinite)
         ->check(CLI::PositiveNumber);
     playCmd->add_option("--screenshot", play.screenshot, "Write a PNG of the last frame");
     playCmd->add_flag("--stats", play.stats, "Print frame-time percentiles at exit");
@@ -198,8 +247,10 @@ int Run(int argc, char** argv) {
     SimArgs sim;
     CLI::App* simCmd = app.add_subcommand("sim", "Run the game headless at a fixed step");
     simCmd->add_option("--seconds", sim.seconds, "Game seconds to simulate")
+        ->check(kFinite)
         ->check(CLI::Range(0.0, 1.0e7));
     simCmd->add_option("--step", sim.step, "Fixed frame step in seconds (at most 1/3)")
+        ->check(kFinite)
         ->check(CLI::Range(1.0e-4, 1.0 / 3.0));
     simCmd->add_option("--seed", sim.seed, "Seed of every random choice")
         ->check(CLI::Range(0LL, 4294967295LL));

@@ -752,20 +752,46 @@ const DepartmentLayout* FactoryLayout::FirstDepartment() const {
     return first;
 }
 
+// The library's document builder, except that an error met while parsing (bad syntax, a number
+// beyond double range such as 1e400) is kept with its byte position instead of thrown, some of
+// them without one.
+class PositionedParser : public nlohmann::detail::json_sax_dom_parser<Json> {
+public:
+    explicit PositionedParser(Json& root) : json_sax_dom_parser(root, false) {}
+    bool parse_error(std::size_t position, const std::string&,
+                     const nlohmann::detail::exception& e) {
+        failed = true;
+        errorByte = position;
+        what = e.what();
+        return false;
+    }
+    bool failed = false;
+    std::size_t errorByte = 0;
+    std::string what;
+};
+
 FactoryLayout ParseFactoryLayout(std::string_view text, std::string_view fileName, int buildIndex) {
     const std::string file(fileName);
     Json json;
-    try {
-        json = Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error& e) {
+    PositionedParser parser(json);
+    Json::sax_parse(text.begin(), text.end(), &parser);
+    if (parser.failed) {
         // The library's message starts with its own prefix; keep only what went wrong.
-        std::string what = e.what();
+        std::string what = parser.what;
         if (auto colon = what.rfind(": "); colon != std::string::npos)
             what = what.substr(colon + 2);
-        throw LayoutError(file, Where(text, e.byte > 0 ? e.byte - 1 : 0),
+        if (auto tag = what.find("] "); what.starts_with('[') && tag != std::string::npos)
+            what = what.substr(tag + 2);
+        throw LayoutError(file, Where(text, parser.errorByte > 0 ? parser.errorByte - 1 : 0),
                           "not valid JSON: " + what);
     }
-    return ReadFactory(Node(json, "", file), file, buildIndex);
+    try {
+        return ReadFactory(Node(json, "", file), file, buildIndex);
+    } catch (const Json::exception& e) {
+        // Every field is type-checked before it is read, so this is a gap in those checks; it
+        // still must reach the player as a layout error, not end the game.
+        throw LayoutError(file, "(top level)", e.what());
+    }
 }
 
 FactoryLayout LoadFactoryLayout(const std::filesystem::path& path, int buildIndex) {

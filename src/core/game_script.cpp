@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
@@ -202,7 +203,13 @@ void GameScript::ChangeFactory(bool setPrevcam) {
 // --- cross-factory and offline income ---
 
 int GameScript::HoursSinceOrigin(double utcSeconds) {
-    return static_cast<int>(std::trunc((utcSeconds - kHourOriginUtc) / 3600.0));
+    // A clock before the origin, broken, or past what an int counts reads as a bound, never as a
+    // negative or wrapped hour that would then be saved.
+    const double hours = std::trunc((utcSeconds - kHourOriginUtc) / 3600.0);
+    if (!(hours > 0.0)) return 0;
+    if (hours >= static_cast<double>(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    return static_cast<int>(hours);
 }
 
 void GameScript::OtherSceneIncome() {
@@ -228,7 +235,11 @@ void GameScript::SaveIncome() {
     const float v = SceneHelperScript::sceneIncomes[0] + SceneHelperScript::sceneIncomes[1];
     if (v > 0.0f) services.prefs->SetFloat(keys::kLastInc, v);
     if (services.clock != nullptr) {
-        services.prefs->SetInt(keys::kLastHour, HoursSinceOrigin(services.clock->UtcNowSeconds()));
+        // The latest hour ever seen: a clock set back must not move it back, or setting the
+        // clock right again would pay a full offline offer.
+        const int now = HoursSinceOrigin(services.clock->UtcNowSeconds());
+        services.prefs->SetInt(keys::kLastHour,
+                               std::max(now, services.prefs->GetInt(keys::kLastHour, 0)));
     }
 }
 

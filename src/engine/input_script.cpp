@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <fstream>
-#include <sstream>
 
 #include <fmt/format.h>
+
+#include "platform/small_file.h"
 
 namespace fw {
 namespace {
@@ -138,21 +138,25 @@ bool InputScript::Parse(std::string_view text, InputScript& out, std::string& er
             out = InputScript{};
             return false;
         }
-        out.Add(event);
+        out.events_.push_back(event);
     }
+    // One sort instead of a sorted insert per line: a script written in reverse frame order
+    // would otherwise load in quadratic time. Stable, so one frame keeps the order of its lines.
+    std::stable_sort(out.events_.begin(), out.events_.end(),
+                     [](const InputEvent& a, const InputEvent& b) { return a.frame < b.frame; });
     return true;
 }
 
 bool InputScript::Load(const std::string& path, InputScript& out, std::string& error) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        error = fmt::format("{}: cannot open the input script", path);
+    std::string text;
+    std::string why;
+    if (platform::ReadSmallFile(path, platform::kMaxInputScriptBytes, text, why) !=
+        platform::SmallFileStatus::Ok) {
+        error = fmt::format("{}: the input script {}", path, why);
         out = InputScript{};
         return false;
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    if (!Parse(text.str(), out, error)) {
+    if (!Parse(text, out, error)) {
         error = fmt::format("{}: {}", path, error);
         return false;
     }

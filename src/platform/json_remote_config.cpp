@@ -2,9 +2,9 @@
 // document is built, and parse and overflow errors arrive with their byte position.
 #include "platform/json_remote_config.h"
 
-#include <fstream>
+#include "platform/small_file.h"
+
 #include <limits>
-#include <sstream>
 #include <utility>
 #include <vector>
 
@@ -103,26 +103,24 @@ std::string_view Detail(std::string_view what) {
 
 JsonRemoteConfig JsonRemoteConfig::FromFile(const std::filesystem::path& path) {
     JsonRemoteConfig config(path.string());
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) {
+    std::string text;
+    std::string why;
+    const SmallFileStatus status = ReadSmallFile(path, kMaxRemoteConfigBytes, text, why);
+    if (status == SmallFileStatus::Missing) {
         config.state_ = LoadState::Missing;
         config.loadMessage_ =
             fmt::format("remote config {}: no such file; using every default", path.string());
         spdlog::info("{}", config.loadMessage_);
         return config;
     }
-    std::ifstream in;
-    if (!std::filesystem::is_directory(path, ec)) in.open(path, std::ios::binary);
-    std::ostringstream text;
-    if (in) text << in.rdbuf();
-    if (!in.is_open() || in.bad()) {
+    if (status != SmallFileStatus::Ok) {
         config.state_ = LoadState::Unreadable;
-        config.loadMessage_ = fmt::format(
-            "remote config {}: cannot read the file; using every default", path.string());
+        config.loadMessage_ =
+            fmt::format("remote config {}: the file {}; using every default", path.string(), why);
         spdlog::error("{}", config.loadMessage_);
         return config;
     }
-    config.Parse(text.str());
+    config.Parse(text);
     return config;
 }
 

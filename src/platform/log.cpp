@@ -74,4 +74,9 @@ void ReportProblem(std::string_view message) {
     if (!DefaultLoggerEchoesToStderr()) fmt::print(stderr, "fillworks: {}\n", message);
 }
 
+void ReportNotice(std::string_view message) {
+    spdlog::info("{}", message);
+    if (!DefaultLoggerEchoesToStderr()) fmt::print(stderr, "fillworks: {}\n", message);
+}
+
 }  // namespace fw::platform

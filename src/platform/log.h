@@ -17,5 +17,7 @@ void InitStderrLog();
 // For problems the player must hear about even without reading the log (a save moved aside):
 // logged as an error and written to stderr once.
 void ReportProblem(std::string_view message);
+// The same route at info level, for the news that such a problem is over.
+void ReportNotice(std::string_view message);
 
 }  // namespace fw::platform

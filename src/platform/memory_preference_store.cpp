@@ -1,6 +1,8 @@
 // In-memory preference store with a second map standing in for the file.
 #include "platform/memory_preference_store.h"
 
+#include <cmath>
+
 namespace fw::platform {
 
 int MemoryPreferenceStore::GetInt(std::string_view key, int defaultValue) const {
@@ -37,9 +39,20 @@ void MemoryPreferenceStore::CommitDirty() {
     if (Commit()) ++commitCount;
 }
 
+bool MemoryPreferenceStore::TakeSaveFailureNotice() {
+    if (!failWrites) noticeGiven_ = false;
+    if (!failWrites || noticeGiven_) return false;
+    noticeGiven_ = true;
+    return true;
+}
+
 void MemoryPreferenceStore::SimulateRestart() {
     cache_ = PreferenceCache();
-    for (const auto& [key, value] : committed_) cache_.Load(key, value);
+    for (const auto& [key, value] : committed_) {
+        // The file store reads a non-finite float as missing; so does this one.
+        const float* f = std::get_if<float>(&value);
+        if (f == nullptr || std::isfinite(*f)) cache_.Load(key, value);
+    }
 }
 
 bool MemoryPreferenceStore::Commit() {

@@ -17,6 +17,8 @@ public:
     void DeleteAll() override;
     void Save() override;
     void CommitDirty() override;
+    bool IsSaving() const override { return !failWrites; }
+    bool TakeSaveFailureNotice() override;
 
     // What a restarted game would read: the committed values only, uncommitted ones lost.
     void SimulateRestart();
@@ -30,6 +32,7 @@ private:
     bool Commit();
 
     PreferenceCache cache_;
+    bool noticeGiven_ = false;
     std::map<std::string, PreferenceValue, std::less<>> committed_;
 };
 

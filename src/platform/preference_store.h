@@ -5,6 +5,10 @@
 
 namespace fw::platform {
 
+// What the player is told, in the message banner, while progress cannot be written; every
+// front end (the browser build too) shows this same text.
+inline constexpr std::string_view kSaveFailedMessage = "Progress is not being saved!";
+
 class PreferenceStore {
 public:
     virtual ~PreferenceStore() = default;
@@ -20,6 +24,12 @@ public:
     virtual void Save() = 0;
     // Called once at the end of every frame: writes the keys changed since the last commit.
     virtual void CommitDirty() = 0;
+
+    // False while changes cannot reach storage: writes fail (they are kept in memory and
+    // retried) or the save was opened read-only. A failed final save is known by this.
+    virtual bool IsSaving() const { return true; }
+    // True once each time saving starts failing: the cue for the message banner.
+    virtual bool TakeSaveFailureNotice() { return false; }
 };
 
 }  // namespace fw::platform

@@ -11,6 +11,18 @@ public:
     virtual int GetInt(std::string_view key, int defaultValue) const = 0;
     virtual float GetFloat(std::string_view key, float defaultValue) const = 0;
     virtual bool GetBool(std::string_view key, bool defaultValue) const = 0;
+
+    // The same within the value's sane range [min, max]: a value outside it is a typo in the
+    // tuning and yields the default, never a price that pays the player or a wallet that
+    // overflows. Backends that keep a log warn about it once.
+    virtual int GetIntIn(std::string_view key, int defaultValue, int min, int max) const {
+        const int v = GetInt(key, defaultValue);
+        return v >= min && v <= max ? v : defaultValue;
+    }
+    virtual float GetFloatIn(std::string_view key, float defaultValue, float min, float max) const {
+        const float v = GetFloat(key, defaultValue);
+        return v >= min && v <= max ? v : defaultValue;
+    }
 };
 
 }  // namespace fw::platform

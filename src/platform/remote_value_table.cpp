@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include <fmt/core.h>
 #include <spdlog/spdlog.h>
 
 namespace fw::platform {
@@ -94,6 +95,21 @@ bool RemoteValueTable::GetBool(std::string_view key, bool defaultValue) const {
     if (v == nullptr) return defaultValue;
     if (v->type == RemoteValue::Type::Bool) return v->boolValue;
     WarnOnce(key, "a bool", Describe(*v));
+    return defaultValue;
+}
+
+int RemoteValueTable::GetIntIn(std::string_view key, int defaultValue, int min, int max) const {
+    const int v = GetInt(key, defaultValue);
+    if (v >= min && v <= max) return v;
+    WarnOnce(key, fmt::format("an int from {} to {}", min, max), fmt::format("{}", v));
+    return defaultValue;
+}
+
+float RemoteValueTable::GetFloatIn(std::string_view key, float defaultValue, float min,
+                                   float max) const {
+    const float v = GetFloat(key, defaultValue);
+    if (v >= min && v <= max) return v;
+    WarnOnce(key, fmt::format("a float from {} to {}", min, max), fmt::format("{}", v));
     return defaultValue;
 }
 

@@ -23,12 +23,15 @@ struct RemoteValue {
 // Reads are strict: GetInt takes an integer, or a float without fraction, within int range;
 // GetFloat takes any finite number that fits a float; GetBool takes only true or false (not
 // "true", not 0/1). Anything else is warned about once per key and that call's default is
-// returned. A null, like a missing key, silently means "no value".
+// returned. A null, like a missing key, silently means "no value". The ranged reads also warn
+// once about a value outside its range and return the default.
 class RemoteValueTable : public RemoteConfig {
 public:
     int GetInt(std::string_view key, int defaultValue) const override;
     float GetFloat(std::string_view key, float defaultValue) const override;
     bool GetBool(std::string_view key, bool defaultValue) const override;
+    int GetIntIn(std::string_view key, int defaultValue, int min, int max) const override;
+    float GetFloatIn(std::string_view key, float defaultValue, float min, float max) const override;
 
     std::size_t size() const { return values_.size(); }
 

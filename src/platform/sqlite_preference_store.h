@@ -3,9 +3,11 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
+#include "platform/background_sync.h"
 #include "platform/preference_cache.h"
 #include "platform/preference_store.h"
 
@@ -19,6 +21,8 @@ enum class PreferenceOpenOutcome {
     Reused,      // the existing file was opened with its keys
     Recovered,   // the file could not be read: it was moved aside and a new one started
     MemoryOnly,  // no file could be used: values live in memory for this run only
+    ReadOnly,    // the save was read but cannot be written: it is shown, progress is not kept
+    InUse,       // another copy of the game holds the data folder; nothing was read
 };
 
 class SqlitePreferenceStore;
@@ -45,6 +49,10 @@ public:
     // Always yields a usable store; problems are reported to stderr and the log.
     static PreferenceOpenResult Open(const std::filesystem::path& path);
 
+    // Real time between durable points while frames keep committing: a power cut then loses at
+    // most this much play.
+    static constexpr double kDurableEverySeconds = 30.0;
+
     ~SqlitePreferenceStore() override;  // saves what is still pending
     SqlitePreferenceStore(const SqlitePreferenceStore&) = delete;
     SqlitePreferenceStore& operator=(const SqlitePreferenceStore&) = delete;
@@ -64,12 +72,24 @@ public:
     bool IsMemoryOnly() const { return db_ == nullptr; }
     // False while writes are failing (changes are kept in memory and retried).
     bool IsWriting() const { return !failing_; }
+    bool IsSaving() const override { return db_ != nullptr && !failing_; }
+    // Every key as the game sees it, for tests that compare whole states.
+    const PreferenceCache& cache() const { return cache_; }
+    bool TakeSaveFailureNotice() override;
+    // Seconds of a monotonic clock; tests replace it to step the durable cadence.
+    void SetMonotonicClock(std::function<double()> now);
+    // Durable points reached (a Save that wrote, or the cadence), and the cadence's background
+    // syncs that have finished.
+    int durableSyncCount() const { return durableSyncs_; }
+    void WaitForBackgroundSync() { background_.Wait(); }
 
 private:
     SqlitePreferenceStore(std::filesystem::path path, sqlite3* db,
-                          detail::SqliteStatements statements, PreferenceCache cache);
-    bool Commit(bool durable);
+                          detail::SqliteStatements statements, PreferenceCache cache, int lockFd);
+    enum class Durability { None, Background, Now };
+    bool Commit(Durability durability);
     bool WritePending();
+    bool SyncLog();
     void NoteWriteFailure(const char* why);
 
     std::filesystem::path path_;
@@ -78,7 +98,15 @@ private:
     PreferenceCache cache_;
     bool unsynced_ = false;  // committed since the last durable point
     bool failing_ = false;
+    bool noticePending_ = false;
+    bool checkpointWanted_ = false;  // the log has grown past SQLite's checkpoint size
     int framesUntilRetry_ = 0;
+    int durableSyncs_ = 0;
+    int lockFd_ = -1;  // the data folder's lock, held for the store's lifetime
+    std::function<double()> now_;
+    double lastDurable_ = 0.0;
+    bool walMode_ = false;
+    BackgroundSync background_;
 };
 
 // Column "kind" of the prefs table.

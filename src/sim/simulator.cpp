@@ -80,6 +80,10 @@ SimReport RunSimulation(const SimOptions& options) {
     const auto wallStart = std::chrono::steady_clock::now();
     {
         GameSession game(session);
+        if (game.host().prefsOutcome == platform::PreferenceOpenOutcome::InUse) {
+            report.saveInUse = report.saveFailed = true;  // the store has said so on stderr
+            return report;
+        }
         // Every ten simulated seconds (about a hundred times a second of real time): a run at a
         // thousand times real time would otherwise spend much of its time committing; quitting
         // still saves everything.
@@ -167,6 +171,8 @@ SimReport RunSimulation(const SimOptions& options) {
         const WalletLedger& ledger = Ledger(game.runtime());
         report.earned = ledger.earned;
         report.spent = ledger.spent;
+        game.host().prefs->Save();
+        report.saveFailed = !game.host().prefs->IsSaving();
     }
     report.wallSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();

@@ -58,6 +58,10 @@ struct SimReport {
     std::vector<std::pair<std::string, int>> levels;
     Milestones milestones;
     std::vector<SoundWindow> sounds;  // with soundStats; not part of the JSON report
+    // The final save did not reach the disk (or the save was in use or read-only): the
+    // progress above was not kept.
+    bool saveFailed = false;
+    bool saveInUse = false;
 };
 
 SimReport RunSimulation(const SimOptions& options);

@@ -11,6 +11,7 @@
 #include "core/saved_keys.h"
 #include "engine/game_object.h"
 #include "engine/runtime.h"
+#include "platform/preference_store.h"
 #include "progression/upgrade_manager.h"
 #include "ui/ui_manager.h"
 
@@ -298,6 +299,11 @@ void UIManager::setProgressStep(int i) {
 
 void UIManager::Update() {
     if (stepProggressAnim) StepProgressAnimation(runtime().time().deltaTime);
+    // A save that stops reaching the disk is said on screen, once per outage: a failure the
+    // player never hears of would be reported as success.
+    platform::PreferenceStore* prefs = runtime().services().prefs;
+    if (prefs != nullptr && prefs->TakeSaveFailureNotice())
+        showComboText(platform::kSaveFailedMessage, 2);
 }
 
 void UIManager::StepProgressAnimation(float dt) {

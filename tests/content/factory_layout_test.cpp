@@ -319,13 +319,29 @@ const BrokenCase kBroken[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, BrokenLayoutTest, ::testing::ValuesIn(kBroken));
 
-TEST(FactoryLayoutTest, SyntaxErrorsGiveLineAndColumn) {
-    try {
-        ParseFactoryLayout("{\n  \"buildIndex\": 1,\n  \"lines\": [ }\n", "test.json", 1);
-        FAIL();
-    } catch (const LayoutError& e) {
-        EXPECT_EQ(e.field(), "line 3, column 14");
-        EXPECT_NE(e.reason().find("not valid JSON"), std::string::npos) << e.what();
+// Whatever the JSON library refuses, the game hears a layout error with a position, never an
+// escaping exception (a number beyond double range used to end the game).
+TEST(FactoryLayoutTest, UnreadableJsonGivesLineAndColumn) {
+    const struct {
+        const char* text;
+        const char* field;
+        const char* reason;
+    } cases[] = {
+        {"{\n  \"buildIndex\": 1,\n  \"lines\": [ }\n", "line 3, column 14", "syntax error"},
+        {"{\n  \"buildIndex\": 1e400\n}", "line 2, column 21", "number overflow"},
+        {"[-1e999]", "line 1, column 7", "number overflow"},
+        {"", "line 1, column 1", "not valid JSON"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        try {
+            ParseFactoryLayout(c.text, "test.json", 1);
+            ADD_FAILURE() << "accepted";
+        } catch (const LayoutError& e) {
+            EXPECT_EQ(e.field(), c.field);
+            EXPECT_NE(e.reason().find("not valid JSON"), std::string::npos) << e.what();
+            EXPECT_NE(e.reason().find(c.reason), std::string::npos) << e.what();
+        }
     }
 }
 

@@ -5,6 +5,8 @@
 
 #include <functional>
 
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include "ads/ad_manager_script.h"
@@ -318,6 +320,31 @@ TEST_F(GameScriptTest, PauseSavesTheFirstTwoRecordsAndTheHour) {
     world.rt().SendApplicationQuit();
     EXPECT_FLOAT_EQ(world.prefs().GetFloat("lastInc", 0), 150.0f);
     EXPECT_EQ(world.prefs().GetInt("lastHour", 0), 11);
+}
+
+// The saved hour only moves forward and always within an int's range: a clock set back, one
+// before 2023 and one far in the future must not store an earlier, negative or wrapped hour.
+TEST_F(GameScriptTest, SavedHourIsTheLatestEverSeenAndAlwaysInRange) {
+    const double origin = 1672531200.0;  // 2023-01-01T00:00Z
+    const struct {
+        double clock;
+        int expected;
+    } steps[] = {
+        {origin + 100 * 3600.0, 100},
+        {origin + 40 * 3600.0, 100},        // set back: kept
+        {origin - 5 * 365 * 86400.0, 100},  // before 2023: kept, never negative
+        {origin + 101 * 3600.0, 101},
+        {8.0e15, std::numeric_limits<int>::max()},  // past year 250,000: the top, not wrapped
+        {origin + 102 * 3600.0, std::numeric_limits<int>::max()},
+    };
+    Build();
+    for (const auto& step : steps) {
+        world.clock().Set(step.clock);
+        world.rt().SendApplicationPause(true);
+        EXPECT_EQ(world.prefs().GetInt("lastHour", -1), step.expected) << step.clock;
+    }
+    EXPECT_EQ(GameScript::HoursSinceOrigin(origin - 3600.0), 0);
+    EXPECT_EQ(GameScript::HoursSinceOrigin(std::numeric_limits<double>::quiet_NaN()), 0);
 }
 
 struct OfflineCase {

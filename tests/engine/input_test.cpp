@@ -185,7 +185,9 @@ TEST(InputScriptTest, LoadReportsAMissingFile) {
     InputScript script;
     std::string error;
     EXPECT_FALSE(InputScript::Load("/nonexistent/input.txt", script, error));
-    EXPECT_EQ(error, "/nonexistent/input.txt: cannot open the input script");
+    EXPECT_EQ(
+        error,
+        "/nonexistent/input.txt: the input script cannot be opened (No such file or directory)");
 }
 
 }  // namespace

@@ -67,15 +67,10 @@ TYPED_TEST(PreferenceStoreTest, KeysKeepTheirTypeAcrossARestart) {
 
 TYPED_TEST(PreferenceStoreTest, ExtremeValuesAndOddKeysRoundTrip) {
     PreferenceStore& s = this->store();
-    const float inf = std::numeric_limits<float>::infinity();
-    const float floats[] = {-0.0f,
-                            inf,
-                            -inf,
+    const float floats[] = {-0.0f, -std::numeric_limits<float>::max(),
                             std::numeric_limits<float>::max(),
-                            std::numeric_limits<float>::denorm_min(),
-                            0.1f};
-    for (int i = 0; i < 6; ++i) s.SetFloat("f" + std::to_string(i), floats[i]);
-    s.SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
+                            std::numeric_limits<float>::denorm_min(), 0.1f};
+    for (int i = 0; i < 5; ++i) s.SetFloat("f" + std::to_string(i), floats[i]);
     s.SetInt("min", std::numeric_limits<int>::min());
     s.SetInt("max", std::numeric_limits<int>::max());
     s.SetInt("", 5);
@@ -84,17 +79,34 @@ TYPED_TEST(PreferenceStoreTest, ExtremeValuesAndOddKeysRoundTrip) {
     s.Save();
 
     PreferenceStore& r = this->backend.Restart();
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 5; ++i) {
         const float read = r.GetFloat("f" + std::to_string(i), 1.0f);
         EXPECT_EQ(std::signbit(read), std::signbit(floats[i])) << i;
         EXPECT_EQ(read, floats[i]) << i;
     }
-    EXPECT_TRUE(std::isnan(r.GetFloat("nan", 0.0f)));
     EXPECT_EQ(r.GetInt("min", 0), std::numeric_limits<int>::min());
     EXPECT_EQ(r.GetInt("max", 0), std::numeric_limits<int>::max());
     EXPECT_EQ(r.GetInt("", 0), 5);
     EXPECT_EQ(r.GetInt("st1.0-2.5_u'; DROP TABLE prefs;--", 0), 3);
     EXPECT_EQ(r.GetInt("\xc3\xa9t\xc3\xa9", 0), 4);
+}
+
+// A balance that became infinite or NaN must not come back at the next start: it would make
+// every purchase free or the counter unreadable for good.
+TYPED_TEST(PreferenceStoreTest, NonFiniteFloatsReadAsTheirDefaultAfterARestart) {
+    PreferenceStore& s = this->store();
+    const float inf = std::numeric_limits<float>::infinity();
+    s.SetFloat("inf", inf);
+    s.SetFloat("-inf", -inf);
+    s.SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
+    s.SetFloat("ok", 2.5f);
+    s.Save();
+    PreferenceStore& r = this->backend.Restart();
+    for (const char* key : {"inf", "-inf", "nan"}) {
+        EXPECT_FALSE(r.HasKey(key)) << key;
+        EXPECT_EQ(r.GetFloat(key, 50.0f), 50.0f) << key;
+    }
+    EXPECT_EQ(r.GetFloat("ok", 0.0f), 2.5f);
 }
 
 TYPED_TEST(PreferenceStoreTest, DeleteAllIsDurableAndLaterKeysSurvive) {

@@ -3,6 +3,8 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <sqlite3.h>
+
 #include <cmath>
 #include <regex>
 
@@ -218,6 +220,219 @@ TEST_F(SqliteStoreTest, FailedWritesAreLoggedOnceKeptInMemoryAndRetried) {
     PreferenceOpenResult opened = SqlitePreferenceStore::Open(path);
     EXPECT_EQ(opened.store->GetInt("linelvl", 0), 3);
     EXPECT_FALSE(opened.store->HasKey("coinCount")) << "the delete-all made while failing held";
+}
+
+// Stderr into a pipe, for a child under a file-size limit where gtest's capture file cannot
+// grow. A few lines fit the pipe's buffer.
+class StderrPipe {
+public:
+    StderrPipe() {
+        if (pipe(fds_) != 0) std::abort();
+        fcntl(fds_[0], F_SETFL, O_NONBLOCK);
+        saved_ = dup(STDERR_FILENO);
+        dup2(fds_[1], STDERR_FILENO);
+    }
+    ~StderrPipe() {
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+        close(fds_[0]);
+        close(fds_[1]);
+    }
+    std::string Take() {
+        std::string text;
+        char buffer[4096];
+        for (ssize_t n; (n = read(fds_[0], buffer, sizeof buffer)) > 0;) text.append(buffer, n);
+        return text;
+    }
+
+private:
+    int fds_[2] = {-1, -1};
+    int saved_ = -1;
+};
+
+// Writes rows straight into a save the way another tool (or a bad disk sector) might.
+void WriteRawRows(const std::filesystem::path& path, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+struct StoredValueCase {
+    const char* name;
+    const char* row;  // kind, value
+};
+
+class StoredValueTest : public SqliteStoreTest,
+                        public ::testing::WithParamInterface<StoredValueCase> {};
+
+// The file stays (it is a sound database); only the bad value gives way to the default.
+TEST_P(StoredValueTest, ImplausibleValueReadsAsItsDefaultWithOneLineNamingTheKey) {
+    {
+        auto store = SqlitePreferenceStore::Open(path).store;
+        store->SetInt("linelvl", 3);
+        store->Save();
+    }
+    WriteRawRows(
+        path,
+        fmt::format("INSERT OR REPLACE INTO prefs VALUES('bad', {})", GetParam().row).c_str());
+    LogCapture log;
+    PreferenceOpenResult opened = SqlitePreferenceStore::Open(path);
+    EXPECT_EQ(opened.outcome, PreferenceOpenOutcome::Reused);
+    EXPECT_FALSE(opened.store->HasKey("bad"));
+    EXPECT_EQ(opened.store->GetInt("bad", 7), 7);
+    EXPECT_EQ(opened.store->GetFloat("bad", 7.0f), 7.0f);
+    EXPECT_EQ(opened.store->GetInt("linelvl", 0), 3);
+    const auto warnings = log.Lines("warning");
+    ASSERT_EQ(warnings.size(), 1u) << log.text();
+    EXPECT_NE(warnings[0].find("key bad "), std::string::npos) << warnings[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StoredValueTest,
+                         ::testing::Values(StoredValueCase{"NullFloat", "1, NULL"},
+                                           StoredValueCase{"NullInt", "0, NULL"},
+                                           StoredValueCase{"TextInt", "0, 'twelve'"},
+                                           StoredValueCase{"TextFloat", "1, '3.5'"},
+                                           StoredValueCase{"BlobInt", "0, x'0102'"},
+                                           StoredValueCase{"FloatInIntSlot", "0, 2.5"},
+                                           StoredValueCase{"IntBeyond32Bits", "0, 4294967296"},
+                                           StoredValueCase{"IntBelow32Bits", "0, -2147483649"},
+                                           StoredValueCase{"FloatBeyondFloatRange", "1, 1e300"},
+                                           StoredValueCase{"InfiniteFloat", "1, 9e999"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Judged before anything is written: another program's database is moved aside unchanged
+// (not switched to WAL, no table added), and a new save is started beside it.
+TEST_F(SqliteStoreTest, ForeignDatabaseIsNotAdoptedAndKeptByteForByte) {
+    WriteRawRows(path,
+                 "CREATE TABLE notes(id INTEGER PRIMARY KEY, body TEXT);"
+                 "INSERT INTO notes(body) VALUES('shopping list');");
+    const std::string before = ReadFile(path);
+    ASSERT_EQ(before[18], 1) << "rollback-journal file to begin with";
+    PreferenceOpenResult opened = SqlitePreferenceStore::Open(path);
+    ASSERT_EQ(opened.outcome, PreferenceOpenOutcome::Recovered);
+    EXPECT_NE(opened.problem.find("another program"), std::string::npos) << opened.problem;
+    EXPECT_EQ(ReadFile(opened.movedAside), before);
+    opened.store->SetInt("fp", 1);
+    opened.store.reset();
+    EXPECT_EQ(SqlitePreferenceStore::Open(path).store->GetInt("fp", 0), 1);
+}
+
+TEST_F(SqliteStoreTest, SecondCopyOnTheSameFolderIsToldTheSaveIsInUse) {
+    auto first = SqlitePreferenceStore::Open(path);
+    first.store->SetInt("fp", 1);
+    first.store->Save();
+    ::testing::internal::CaptureStderr();
+    PreferenceOpenResult second = SqlitePreferenceStore::Open(path);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(second.outcome, PreferenceOpenOutcome::InUse);
+    EXPECT_NE(err.find("in use by another copy of the game"), std::string::npos) << err;
+    EXPECT_FALSE(second.store->HasKey("fp")) << "nothing is read from a save in use";
+    EXPECT_FALSE(second.store->IsSaving());
+    first.store.reset();
+    EXPECT_EQ(SqlitePreferenceStore::Open(path).outcome, PreferenceOpenOutcome::Reused);
+}
+
+// A save whose folder takes no new file (here: a file-size limit of zero, so the -shm file
+// SQLite needs cannot be made, as on a full disk) is shown as it is and never replaced.
+TEST_F(SqliteStoreTest, SaveThatCannotBeWrittenIsLoadedReadOnlyAndLeftUntouched) {
+    {
+        auto store = SqlitePreferenceStore::Open(path).store;
+        store->SetInt("linelvl", 4);
+        store->SetFloat("coinCount", 1234.5f);
+        store->Save();
+    }
+    ASSERT_FALSE(std::filesystem::exists(dir / "prefs.db-shm"));
+    const std::string before = ReadFile(path);
+    const int result = RunInChild([&] {
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit none{0, RLIM_INFINITY};
+        setrlimit(RLIMIT_FSIZE, &none);
+        StderrPipe capture;
+        PreferenceOpenResult opened = SqlitePreferenceStore::Open(path);
+        const std::string err = capture.Take();
+        if (opened.outcome != PreferenceOpenOutcome::ReadOnly) return 1;
+        if (opened.store->GetInt("linelvl", 0) != 4) return 2;
+        if (opened.store->GetFloat("coinCount", 0.0f) != 1234.5f) return 3;
+        if (err.find("will not be saved") == std::string::npos) return 4;
+        if (opened.store->IsSaving()) return 5;
+        opened.store->SetInt("linelvl", 5);
+        opened.store->Save();
+        return 0;
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(ReadFile(path), before);
+    EXPECT_EQ(SqlitePreferenceStore::Open(path).store->GetInt("linelvl", 0), 4);
+}
+
+// A save from a newer SQLite (write version 3 in its header) is sound but refuses writes: it is
+// shown read-only and kept as it is, never played on as if progress were kept.
+TEST_F(SqliteStoreTest, SaveThatRefusesWritesIsLoadedReadOnly) {
+    {
+        auto store = SqlitePreferenceStore::Open(path).store;
+        store->SetInt("linelvl", 4);
+        store->Save();
+    }
+    std::string bytes = ReadFile(path);
+    bytes[18] = 3;
+    WriteFile(path, bytes);
+    ::testing::internal::CaptureStderr();
+    PreferenceOpenResult opened = SqlitePreferenceStore::Open(path);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(opened.outcome, PreferenceOpenOutcome::ReadOnly) << opened.problem;
+    EXPECT_EQ(opened.store->GetInt("linelvl", 0), 4);
+    EXPECT_FALSE(opened.store->IsSaving());
+    EXPECT_TRUE(opened.store->TakeSaveFailureNotice()) << "the banner says so once";
+    EXPECT_FALSE(opened.store->TakeSaveFailureNotice());
+    EXPECT_NE(err.find("will not be saved"), std::string::npos) << err;
+    opened.store.reset();
+    EXPECT_EQ(ReadFile(path), bytes);
+}
+
+// Frames that only commit still reach a durable point on the real-time cadence, and a quiet
+// game (nothing changed) syncs nothing.
+TEST_F(SqliteStoreTest, FrameCommitsBecomeDurableEveryThirtySecondsOfRealTime) {
+    double now = 0.0;
+    auto store = SqlitePreferenceStore::Open(path).store;
+    store->SetMonotonicClock([&now] { return now; });
+    for (int frame = 0; frame < 60 * 95; ++frame) {
+        if (frame < 60 * 70) store->SetInt("frame", frame);
+        store->CommitDirty();
+        now += 1.0 / 60.0;
+    }
+    // Durable at 30 s and 60 s of play; the changes up to 70 s at 90 s; then nothing is new.
+    EXPECT_EQ(store->durableSyncCount(), 3);
+    store->Save();
+    EXPECT_EQ(store->durableSyncCount(), 3) << "nothing new since the last durable point";
+}
+
+TEST_F(SqliteStoreTest, WriteFailureIsOnStderrAndRaisesOneNoticeForTheBanner) {
+    const int result = RunInChild([&] {
+        auto store = SqlitePreferenceStore::Open(path).store;
+        store->SetInt("linelvl", 1);
+        store->Save();
+        if (store->TakeSaveFailureNotice() || !store->IsSaving()) return 1;
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit previous{};
+        getrlimit(RLIMIT_FSIZE, &previous);
+        const rlimit none{0, previous.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &none);
+        StderrPipe capture;
+        for (int i = 2; i < 200; ++i) {
+            store->SetInt("linelvl", i);
+            store->CommitDirty();
+        }
+        store->Save();
+        const std::string err = capture.Take();
+        if (err.find("cannot write") == std::string::npos) return 2;
+        if (store->IsSaving()) return 3;
+        if (!store->TakeSaveFailureNotice() || store->TakeSaveFailureNotice()) return 4;
+        setrlimit(RLIMIT_FSIZE, &previous);
+        store->Save();
+        return store->IsSaving() ? 0 : 5;
+    });
+    ASSERT_EQ(result, 0);
+    EXPECT_EQ(SqlitePreferenceStore::Open(path).store->GetInt("linelvl", 0), 199);
 }
 
 }  // namespace

@@ -75,7 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
                       // 499.5 truncates to 499 where the production rule would give 500.
                       PriceCase{0.5f, 999, -1, 499}, PriceCase{1.0f, 777, -1, 777},
                       // The remote value replaces the scene's base; the multiplier still acts.
-                      PriceCase{1.5f, 1500, 3000, 4500}, PriceCase{1.0f, 1500, 0, 0}));
+                      // A remote price of 0 would give the line away: the scene price stands.
+                      PriceCase{1.5f, 1500, 3000, 4500}, PriceCase{1.0f, 1500, 0, 1500}));
 
 // --- purchase ---
 

@@ -1,5 +1,8 @@
 // The built program: bad arguments are refused with exit code 2, a broken factory file stops it
 // with exit code 1 naming the file and field, and a short run prints its JSON report.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -58,11 +61,70 @@ TEST_P(BadArgumentsTest, ExitWithTwoAndSayWhy) {
     EXPECT_TRUE(o.out.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, BadArgumentsTest,
-                         ::testing::Values("", "sim --seconds -1", "sim --seconds", "sim --step 2",
-                                           "sim --step 0", "sim --seed abc", "sim --seed -4",
-                                           "sim --autoplay=maybe", "sim --frobnicate", "sim extra",
-                                           "sim --input /nonexistent/input.txt"));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadArgumentsTest,
+    ::testing::Values("", "sim --seconds -1", "sim --seconds", "sim --step 2", "sim --step 0",
+                      "sim --seed abc", "sim --seed -4", "sim --autoplay=maybe", "sim --frobnicate",
+                      "sim extra", "sim --input /nonexistent/input.txt", "sim --seconds nan",
+                      "sim --step nan", "sim --seconds inf", "play --seconds nan",
+                      "sim --input /dev/zero", "sim --remote-config /dev/zero"));
+
+// Outside files that would block for ever (a FIFO) or fill the memory (a huge file) are refused
+// at once, with the reason.
+TEST(SimCliTest, FifosAndHugeFilesAreRefused) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("fillworks-cli-files-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+    std::ofstream(dir / "big.json") << std::string((1 << 20) + 1, ' ');
+    const struct {
+        std::string args;
+        const char* reason;
+    } cases[] = {
+        {"sim --input " + (dir / "fifo").string(), "not a regular file"},
+        {"sim --remote-config " + (dir / "fifo").string(), "not a regular file"},
+        {"play --remote-config " + (dir / "fifo").string(), "not a regular file"},
+        {"sim --remote-config " + (dir / "big.json").string(), "over the limit"},
+    };
+    for (const auto& c : cases) {
+        const Outcome o = RunProgram(c.args);
+        EXPECT_EQ(o.code, 2) << c.args << o.err;
+        EXPECT_NE(o.err.find(c.reason), std::string::npos) << c.args << o.err;
+    }
+    fs::remove_all(dir);
+}
+
+TEST(SimCliTest, SecondCopyOnOneDataFolderSaysTheSaveIsInUse) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("fillworks-cli-lock-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    const int fd = open((dir / "prefs.db.lock").c_str(), O_RDWR | O_CREAT, 0600);
+    ASSERT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
+    const Outcome o = RunProgram("sim --seconds 1 --data-dir " + dir.string());
+    close(fd);
+    EXPECT_EQ(o.code, 1) << o.err;
+    EXPECT_NE(o.err.find("in use by another copy of the game"), std::string::npos) << o.err;
+    EXPECT_TRUE(o.out.empty());
+    EXPECT_FALSE(fs::exists(dir / "prefs.db"));
+    fs::remove_all(dir);
+}
+
+// A save SQLite cannot open for writing (here its log path is taken by a folder, which even
+// root cannot get past) is shown read-only, left as it was, and the run ends with exit code 1.
+TEST(SimCliTest, SaveThatCannotBeWrittenIsKeptAndTheRunFails) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("fillworks-cli-ro-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    ASSERT_EQ(RunProgram("sim --seconds 5 --autoplay --data-dir " + dir.string()).code, 0);
+    const std::string before = Slurp(dir / "prefs.db");
+    fs::create_directory(dir / "prefs.db-wal");
+    const Outcome o = RunProgram("sim --seconds 5 --autoplay --json --data-dir " + dir.string());
+    EXPECT_EQ(o.code, 1) << o.err;
+    EXPECT_NE(o.err.find("loaded read-only"), std::string::npos) << o.err;
+    EXPECT_NE(o.err.find("final save failed"), std::string::npos) << o.err;
+    EXPECT_EQ(Slurp(dir / "prefs.db"), before);
+    fs::remove_all(dir);
+}
 
 TEST(SimCliTest, ShortRunPrintsTheReport) {
     const Outcome o = RunProgram("sim --seconds 2 --autoplay --json");

@@ -180,6 +180,21 @@ TEST_F(MessageBannerTest, ShowsTheTextInItsColourWithAHalfShadow) {
     EXPECT_EQ(ui->comboPanel->GetComponent<Animator>()->TriggerCount("show"), 1);
 }
 
+TEST_F(MessageBannerTest, AFailingSaveIsSaidOncePerOutage) {
+    Build();
+    world.prefs().failWrites = true;
+    world.Step();
+    EXPECT_EQ(text->text, "Progress is not being saved!");
+    text->text.clear();
+    world.Step();
+    EXPECT_TRUE(text->text.empty()) << "said again while the same outage lasts";
+    world.prefs().failWrites = false;
+    world.Step();
+    world.prefs().failWrites = true;
+    world.Step();
+    EXPECT_EQ(text->text, "Progress is not being saved!");
+}
+
 TEST_F(MessageBannerTest, NegativeIndexPicksAnyPaletteColourIncludingTheLast) {
     Build();
     std::array<bool, 3> seen{};
