@@ -2,6 +2,7 @@
 // the same save, the first factory's recorded income keeps paying while the second is on screen.
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -49,22 +50,22 @@ TEST_F(FactorySwitchTest, SecondFactoryBoughtEnteredAndTheFirstKeepsPaying) {
     SessionOptions session;
     session.dataDir = dir_;
     session.remoteConfig = remote_;
-    GameSession game(session);
-    game.Start();
-    for (int i = 0; i < 30; ++i) game.Step(kStep);
-    ASSERT_EQ(game.runtime().activeSceneIndex(), 1);
+    auto game = std::make_unique<GameSession>(session);
+    game->Start();
+    for (int i = 0; i < 30; ++i) game->Step(kStep);
+    ASSERT_EQ(game->runtime().activeSceneIndex(), 1);
     const float firstRecord = SceneHelperScript::sceneIncomes[0];
     EXPECT_GT(firstRecord, 0.0f) << "the first factory left no income record";
 
     // Through the change-factory button's operation, as the player goes.
     GameScript::Instance->ChangeFactory(true);
-    for (int i = 0; i < 30; ++i) game.Step(kStep);
-    ASSERT_EQ(game.runtime().activeSceneIndex(), 2);
+    for (int i = 0; i < 30; ++i) game->Step(kStep);
+    ASSERT_EQ(game->runtime().activeSceneIndex(), 2);
     ASSERT_NE(GameManager::Instance, nullptr);
 
     // Stop the second factory's own lines, so what comes in is the other factories' records.
     for (int line = 3; line < 6; ++line) {
-        if (GameObject* root = game.runtime().Find(content::LineRootName(line)))
+        if (GameObject* root = game->runtime().Find(content::LineRootName(line)))
             root->SetActive(false);
     }
     float others = 0.0f;
@@ -72,13 +73,14 @@ TEST_F(FactorySwitchTest, SecondFactoryBoughtEnteredAndTheFirstKeepsPaying) {
         if (i != 1) others += SceneHelperScript::sceneIncomes[i];
     ASSERT_GE(others, firstRecord);
     const float before = GameManager::Instance->coinCount;
-    for (int i = 0; i < 10 * 60; ++i) game.Step(kStep);
+    for (int i = 0; i < 10 * 60; ++i) game->Step(kStep);
     const float gained = GameManager::Instance->coinCount - before;
     const float speed = GameScript::Instance->gameSpeed;
     // One payment per 1/speed seconds; a frame of slack at either end of the ten seconds.
     EXPECT_GE(gained, others * (10.0f * speed - 1.0f));
     EXPECT_LE(gained, others * (10.0f * speed + 1.0f));
-    game.Quit();
+    // The session holds the save folder until it ends.
+    game.reset();
     SceneHelperScript::ResetForNewRun();
 
     // A maker's start straight into the second factory (`play --scene 2`) still goes through
