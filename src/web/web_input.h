@@ -1,0 +1,54 @@
+// Browser pointer, touch and key events to the engine's input state, as the window's SDL input
+// does: the left mouse button is the primary pointer and touch 0; fingers are touches and the
+// first one also drives the pointer; keys are pressed by their lowercase character. Positions
+// arrive in CSS pixels from the canvas's top left and become drawable pixels from the bottom
+// left.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include <glm/vec2.hpp>
+
+#include "desktop/pointer_capture.h"
+#include "engine/input.h"
+
+namespace fw::web {
+
+class WebInput {
+public:
+    static constexpr int kMouseTouchId = 0;
+
+    enum class Phase { Down, Move, Up, Cancel };
+
+    // CSS size of the canvas and its drawable size in device pixels.
+    void SetViewport(glm::vec2 cssSize, glm::vec2 drawableSize);
+    glm::vec2 ToScreen(glm::vec2 css) const;
+
+    void Mouse(Phase phase, glm::vec2 css, InputState& input, desktop::PointerCapture* capture);
+    void Finger(Phase phase, long id, glm::vec2 css, InputState& input,
+                desktop::PointerCapture* capture);
+    // A DOM key name ("a", "Escape"); keys of no character but a few named ones are ignored.
+    void Key(std::string_view key, InputState& input);
+    // Every finger and the mouse let go (the page was hidden mid-gesture).
+    void CancelAll(InputState& input);
+
+private:
+    struct Slot {
+        long id = 0;
+        int touchId = 0;
+        bool used = false;
+    };
+    void Pointer(desktop::PointerEvent::Kind kind, glm::vec2 position, InputState& input,
+                 desktop::PointerCapture* capture, int touchId);
+    Slot* Find(long id);
+
+    glm::vec2 cssSize_{1.0f}, drawableSize_{1.0f};
+    bool mouseHeld_ = false;
+    bool gestureCaptured_ = false;
+    std::array<Slot, InputState::kMaxTouches> slots_{};
+    long primaryFinger_ = -1;
+    bool primaryFingerActive_ = false;
+};
+
+}  // namespace fw::web

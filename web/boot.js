@@ -1,0 +1,76 @@
+// Runs before the game: one tab plays at a time (Web Locks), the save is read from IndexedDB,
+// remote tuning is fetched from beside the page, and the service worker is registered so the
+// game opens offline next time. The game's main waits on all but the last.
+'use strict';
+(function () {
+  const message = document.getElementById('message');
+  let said = false;
+  // One line for the player, shown once (a later line waits for the first to be closed).
+  function say(text) {
+    console.warn('fillworks:', text);
+    if (said) return;
+    said = true;
+    message.textContent = text;
+    message.hidden = false;
+    message.onclick = () => { message.hidden = true; said = false; };
+  }
+
+  // Frame times read by the page's tests and by makers at the console.
+  const stats = { times: new Float64Array(8192), count: 0, firstFrameAt: 0 };
+  stats.recent = function (n) {
+    const k = Math.min(n, stats.count, stats.times.length);
+    const out = [];
+    for (let i = stats.count - k; i < stats.count; ++i) out.push(stats.times[i % stats.times.length]);
+    return out;
+  };
+
+  function holdTheLock() {
+    if (!navigator.locks) return Promise.resolve();
+    return new Promise((resolve) => {
+      navigator.locks.request('fillworks-game', { ifAvailable: true }, (lock) => {
+        if (!lock) {
+          say('Fillworks is already open in another tab or window. Close it there to play here.');
+          return undefined;  // never resolves: this tab does not start the game
+        }
+        resolve();
+        return new Promise(() => {});  // held until the page goes away
+      });
+    });
+  }
+
+  function fetchRemoteTuning() {
+    return fetch('remote.json', { cache: 'no-cache' })
+      .then((r) => (r.ok ? r.text() : null))
+      .catch(() => null)
+      .then((text) => {
+        Module.FS.mkdirTree('/data');
+        if (text !== null) Module.FS.writeFile('/data/remote.json', text);
+      });
+  }
+
+  window.Module = {
+    canvas: document.getElementById('canvas'),
+    fwSay: say,
+    fwStats: stats,
+    fwFrameDone: function (ms, first) {
+      if (first) stats.firstFrameAt = performance.now();
+      stats.times[stats.count % stats.times.length] = ms;
+      stats.count++;
+    },
+    print: (text) => console.log(text),
+    printErr: (text) => console.warn(text),
+    preRun: [function () {
+      Module.addRunDependency('fw-boot');
+      holdTheLock()
+        .then(() => Module.fwPrefs.open())
+        .then(() => fetchRemoteTuning())
+        .then(() => Module.removeRunDependency('fw-boot'));
+    }],
+  };
+
+  if ('serviceWorker' in navigator) {
+    window.addEventListener('load', () => {
+      navigator.serviceWorker.register('sw.js').catch((e) => console.warn('fillworks: no offline copy:', e));
+    });
+  }
+})();
