@@ -16,11 +16,15 @@
   }
 
   // Frame times read by the page's tests and by makers at the console.
-  const stats = { times: new Float64Array(8192), count: 0, firstFrameAt: 0 };
-  stats.recent = function (n) {
-    const k = Math.min(n, stats.count, stats.times.length);
+  // `times`: the game's work in each frame (stepping and issuing the drawing); `intervals`:
+  // from one drawn frame to the next, which includes the browser's compositing and waiting.
+  const stats = { times: new Float64Array(8192), intervals: new Float64Array(8192), count: 0,
+                  firstFrameAt: 0, lastAt: 0 };
+  stats.recent = function (n, which) {
+    const ring = stats[which || 'times'];
+    const k = Math.min(n, stats.count, ring.length);
     const out = [];
-    for (let i = stats.count - k; i < stats.count; ++i) out.push(stats.times[i % stats.times.length]);
+    for (let i = stats.count - k; i < stats.count; ++i) out.push(ring[i % ring.length]);
     return out;
   };
 
@@ -53,8 +57,11 @@
     fwSay: say,
     fwStats: stats,
     fwFrameDone: function (ms, first) {
-      if (first) stats.firstFrameAt = performance.now();
+      const now = performance.now();
+      if (first) stats.firstFrameAt = now;
       stats.times[stats.count % stats.times.length] = ms;
+      stats.intervals[stats.count % stats.intervals.length] = first ? 0 : now - stats.lastAt;
+      stats.lastAt = now;
       stats.count++;
     },
     print: (text) => console.log(text),

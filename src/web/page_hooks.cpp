@@ -58,6 +58,24 @@ EMSCRIPTEN_KEEPALIVE const char* fw_hook_rects(const char* name) {
     return g_reply.c_str();
 }
 
+// The material colour "r,g,b" (0 to 1) of the first active object of this name with a mesh; empty
+// when there is none.
+EMSCRIPTEN_KEEPALIVE const char* fw_hook_color(const char* name) {
+    using namespace fw::web;
+    g_reply.clear();
+    if (g_runtime == nullptr) return g_reply.c_str();
+    for (const fw::GameObject* root : g_runtime->roots()) {
+        const fw::GameObject* found = root->name == name ? root : root->Find(name);
+        if (found == nullptr || !found->activeInHierarchy()) continue;
+        const auto* mesh = found->GetComponent<fw::MeshRenderer>();
+        if (mesh == nullptr || !mesh->sharedMaterial) continue;
+        const fw::Color c = mesh->sharedMaterial->color;
+        g_reply = fmt::format("{:.4f},{:.4f},{:.4f}", c.r, c.g, c.b);
+        break;
+    }
+    return g_reply.c_str();
+}
+
 // A saved value as the game reads it; NaN when the key is not there.
 EMSCRIPTEN_KEEPALIVE double fw_hook_pref(const char* key) {
     using namespace fw::web;
