@@ -32,9 +32,17 @@ add_library(SQLite::SQLite3 INTERFACE IMPORTED GLOBAL)
 # are filled in by one header, given to every file instead of guarding each use.
 set(FW_WEB_COMPAT "${CMAKE_SOURCE_DIR}/src/web/compat/libcxx_compat.h")
 add_compile_options("SHELL:-include ${FW_WEB_COMPAT}")
-# The layout reader, the log and the autoplayer catch exceptions.
-add_compile_options(-fwasm-exceptions)
-add_link_options(-fwasm-exceptions)
+# The layout reader, the log and the autoplayer catch exceptions. The game uses WebAssembly's
+# own; the in-browser store tests wait on IndexedDB through Asyncify, which only works with
+# exceptions done in JavaScript, so they build in a directory of their own with this ON.
+option(FW_WEB_JS_EXCEPTIONS "Exceptions through JavaScript (for the Asyncify test build)" OFF)
+if(FW_WEB_JS_EXCEPTIONS)
+    add_compile_options(-fexceptions)
+    add_link_options(-fexceptions)
+else()
+    add_compile_options(-fwasm-exceptions)
+    add_link_options(-fwasm-exceptions)
+endif()
 # SQLite and the services built on it stay native.
 set(FW_EXCLUDE_SOURCES "/sqlite_[^/]*\\.cpp$|/embedded_service_host\\.cpp$")
 # The game reads its data from the preloaded file system.

@@ -36,6 +36,15 @@ Module.fwPrefs = (function () {
     });
   };
 
+  // Lets another open() start over (the tests reopen the database as a restarted page would).
+  self.close = function () {
+    if (self.database) self.database.close();
+    self.database = null;
+    self.status = STATE_FRESH;
+    self.snapshot = [];
+    self.problem = '';
+  };
+
   // Keys and values come back in the same key order from the two requests.
   self.read = function () {
     return new Promise((resolve) => {
