@@ -52,7 +52,38 @@
       });
   }
 
+  // Web Audio starts on the first touch, click or key (browsers refuse it before one). The
+  // game hands its effects over at start; buffers are made when the context exists.
+  const audio = { clips: [], buffers: [], context: null, played: 0 };
+  audio.play = function (index, volume) {
+    const ctx = audio.context;
+    const clip = audio.clips[index];
+    if (!ctx || ctx.state !== 'running' || !clip) return 0;
+    if (!audio.buffers[index]) {
+      audio.buffers[index] = ctx.createBuffer(1, clip.data.length, clip.rate);
+      audio.buffers[index].copyToChannel(clip.data, 0);
+    }
+    const source = ctx.createBufferSource();
+    const gain = ctx.createGain();
+    source.buffer = audio.buffers[index];
+    gain.gain.value = volume;
+    source.connect(gain).connect(ctx.destination);
+    source.start();
+    audio.played++;
+    return 1;
+  };
+  function unlockAudio() {
+    const Context = window.AudioContext || window.webkitAudioContext;
+    if (!Context) return;
+    if (!audio.context) audio.context = new Context();
+    if (audio.context.state !== 'running') audio.context.resume().catch(() => {});
+  }
+  for (const type of ['touchend', 'mousedown', 'keydown']) {
+    window.addEventListener(type, unlockAudio, { capture: true, passive: true });
+  }
+
   window.Module = {
+    fwAudio: audio,
     canvas: document.getElementById('canvas'),
     fwSay: say,
     fwStats: stats,

@@ -17,7 +17,9 @@
 #include "platform/service_host.h"
 #include "platform/simulated_ad_service.h"
 #include "web/indexeddb_preference_store.h"
+#include "web/web_audio.h"
 #include "web/web_front.h"
+#include "web/web_haptics.h"
 
 namespace {
 
@@ -32,6 +34,7 @@ EM_JS(void, fw_page_say, (const char* text), { if (Module.fwSay) Module.fwSay(UT
 struct App {
     fw::platform::ServiceHost host;
     std::unique_ptr<fw::Runtime> runtime;
+    std::unique_ptr<fw::web::WebAudioSink> sound;
     std::unique_ptr<fw::web::WebFront> front;
 };
 
@@ -55,7 +58,7 @@ fw::platform::ServiceHost MakeWebServiceHost() {
     auto service = std::make_unique<SimulatedAdService>(AdConfigFromRemote(*host.remote, ads));
     host.simulatedAds = service.get();
     host.ads = std::move(service);
-    host.haptics = std::make_unique<LoggedHaptics>();
+    host.haptics = std::make_unique<fw::web::WebHaptics>();
     host.store = std::make_unique<LoggedStorePage>();
     host.random = std::make_unique<SeededRandom>(1);
     return host;
@@ -72,6 +75,8 @@ int main() {
     app->host = MakeWebServiceHost();
     app->runtime = std::make_unique<fw::Runtime>(app->host.services());
     app->runtime->SetBuildList(fw::content::BuildList());
+    app->sound = std::make_unique<fw::web::WebAudioSink>();
+    app->runtime->audio().sink = app->sound.get();
     app->front = std::make_unique<fw::web::WebFront>(*app->runtime, fw::web::WebFrontOptions{});
     std::string why;
     if (!app->front->Start(why)) {

@@ -96,7 +96,7 @@ await t.check('the first frames show the floor and the money label', async () =>
 });
 
 let bought = {};
-await t.check('a tap on the first buy sign buys it', async () => {
+await t.check('a tap on the first buy sign buys it, with sound from that first touch', async () => {
   const before = await pref('coinCount');
   const savedBefore = await saved();
   const [sign] = await rects('Buy');
@@ -110,6 +110,11 @@ await t.check('a tap on the first buy sign buys it', async () => {
     if (savedBefore[key] !== value && key !== 'coinCount') bought[key] = value;
   }
   assert(Object.keys(bought).length > 0, 'the purchase changed no saved key');
+  // The tap was the first touch: sound is allowed from now on.
+  await waitFrames(60);
+  const audio = await page.evaluate(() => ({ state: Module.fwAudio.context && Module.fwAudio.context.state,
+                                             played: Module.fwAudio.played }));
+  assert(audio.state === 'running' && audio.played > 0, `audio after the first touch: ${JSON.stringify(audio)}`);
   console.log(`  saved by the purchase: ${JSON.stringify(bought)}`);
 });
 
