@@ -106,6 +106,12 @@
     }],
   };
 
+  // For makers at the console.
+  window.fillworks = {
+    reports: () => Module.fwPrefs.reports(),
+    stats: stats,
+  };
+
   if ('serviceWorker' in navigator) {
     window.addEventListener('load', () => {
       navigator.serviceWorker.register('sw.js').catch((e) => console.warn('fillworks: no offline copy:', e));

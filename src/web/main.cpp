@@ -11,11 +11,11 @@
 
 #include "content/scenes.h"
 #include "platform/device_services.h"
-#include "platform/json_lines_analytics.h"
 #include "platform/json_remote_config.h"
 #include "platform/log.h"
 #include "platform/service_host.h"
 #include "platform/simulated_ad_service.h"
+#include "web/console_reports.h"
 #include "web/indexeddb_preference_store.h"
 #include "web/web_audio.h"
 #include "web/web_front.h"
@@ -51,8 +51,7 @@ fw::platform::ServiceHost MakeWebServiceHost() {
     host.prefs = std::move(opened.store);
     host.remote = std::make_unique<JsonRemoteConfig>(JsonRemoteConfig::FromFile(kRemoteConfig));
     host.clock = std::make_unique<SystemClock>();
-    host.analytics = std::make_unique<JsonLinesAnalytics>(
-        std::filesystem::path(kDataDir) / "analytics.jsonl", *host.clock);
+    host.analytics = std::make_unique<fw::web::ConsoleReports>(*host.clock);
     SimulatedAdConfig ads;
     ads.seed = 1;
     auto service = std::make_unique<SimulatedAdService>(AdConfigFromRemote(*host.remote, ads));

@@ -128,6 +128,12 @@ await t.check('after a reload the purchase is still there', async () => {
   }
 });
 
+await t.check('analytics reports reach the console list in IndexedDB', async () => {
+  const reports = await page.evaluate(() => fillworks.reports());
+  assert(reports.length > 0 && reports.every((r) => typeof r.kind === 'string' && r.time),
+         `reports: ${JSON.stringify(reports).slice(0, 300)}`);
+});
+
 await t.check('a second tab says the game is open elsewhere and does not start', async () => {
   const second = await browser.newPage();
   await second.goto(server.url, { waitUntil: 'load' });

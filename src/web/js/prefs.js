@@ -5,7 +5,7 @@
 // earlier one finished. A failed transaction's writes join the next commit. Written without
 // destructuring, which the build's JS optimiser mangles.
 Module.fwPrefs = (function () {
-  const DB = 'fillworks', STORE = 'prefs';
+  const DB = 'fillworks', STORE = 'prefs', REPORTS = 'reports', REPORTS_KEPT = 500;
   const STATE_FRESH = 0, STATE_REUSED = 1, STATE_UNAVAILABLE = 2;
   const self = {
     snapshot: [], problem: '', completed: 0, failures: 0,
@@ -23,7 +23,10 @@ Module.fwPrefs = (function () {
       } catch (e) {
         self.status = STATE_UNAVAILABLE; self.problem = String(e); resolve(); return;
       }
-      request.onupgradeneeded = () => request.result.createObjectStore(STORE);
+      request.onupgradeneeded = () => {
+        request.result.createObjectStore(STORE);
+        request.result.createObjectStore(REPORTS, { autoIncrement: true });
+      };
       request.onerror = () => {
         self.status = STATE_UNAVAILABLE;
         self.problem = String(request.error || 'the database could not be opened');
@@ -102,6 +105,37 @@ Module.fwPrefs = (function () {
     self.retryClear = self.retryClear || clear;
     console.error('fillworks: a save transaction failed; it is retried with the next one:',
                   String(error));
+  };
+
+  // Analytics and attribution: to the console, and the newest REPORTS_KEPT into the database.
+  self.report = function (json) {
+    let report;
+    try { report = JSON.parse(json); } catch (e) { report = json; }
+    console.info('fillworks report', json);
+    if (!self.database) return;
+    try {
+      const tx = self.database.transaction(REPORTS, 'readwrite', { durability: 'relaxed' });
+      const store = tx.objectStore(REPORTS);
+      store.add(report);
+      const count = store.count();
+      count.onsuccess = () => {
+        const excess = count.result - REPORTS_KEPT;
+        if (excess <= 0) return;
+        const oldest = store.getAllKeys(null, excess);
+        oldest.onsuccess = () => store.delete(IDBKeyRange.bound(oldest.result[0], oldest.result[excess - 1]));
+      };
+    } catch (e) {
+      console.warn('fillworks: a report was not kept:', String(e));
+    }
+  };
+
+  self.reports = function () {
+    return new Promise((resolve, reject) => {
+      if (!self.database) { resolve([]); return; }
+      const request = self.database.transaction(REPORTS, 'readonly').objectStore(REPORTS).getAll();
+      request.onsuccess = () => resolve(request.result);
+      request.onerror = () => reject(request.error);
+    });
   };
 
   // Resolves once every transaction made so far has completed (for the tests and the page).
