@@ -110,6 +110,15 @@
   window.fillworks = {
     reports: () => Module.fwPrefs.reports(),
     stats: stats,
+    exportSave: () => Module.fwPrefs.exportSave(),
+    // Takes the text of an exported save (or of `scripts/web-save-from-db`) and restarts.
+    importSave: (text) => Module.fwPrefs.importSave(text).then(() => location.reload()),
+    downloadSave: () => Module.fwPrefs.exportSave().then((text) => {
+      const a = document.createElement('a');
+      a.href = URL.createObjectURL(new Blob([text], { type: 'application/json' }));
+      a.download = 'fillworks-save.json';
+      a.click();
+    }),
   };
 
   if ('serviceWorker' in navigator) {

@@ -76,6 +76,7 @@ Module.fwPrefs = (function () {
   self.put = (key, kind, value) => { self.queue.push([key, kind, value]); };
 
   self.commit = function (durable) {
+    if (self.frozen) return self.lastId;  // an imported save is waiting for the reload
     const clear = self.retryClear || self.clearQueued;
     // Writes that failed before go first, so what was set since wins.
     const writes = self.clearQueued ? self.queue : self.retry.concat(self.queue);
@@ -135,6 +136,53 @@ Module.fwPrefs = (function () {
       const request = self.database.transaction(REPORTS, 'readonly').objectStore(REPORTS).getAll();
       request.onsuccess = () => resolve(request.result);
       request.onerror = () => reject(request.error);
+    });
+  };
+
+  // A player's backup: every saved key with its type, as JSON. Floats that JSON cannot hold
+  // (NaN, infinities) are written as strings.
+  self.exportSave = function () {
+    return self.settled().then(() => new Promise((resolve, reject) => {
+      const tx = self.database.transaction(STORE, 'readonly');
+      const keys = tx.objectStore(STORE).getAllKeys(), values = tx.objectStore(STORE).getAll();
+      tx.oncomplete = () => {
+        const out = {};
+        keys.result.forEach((key, i) => {
+          const v = values.result[i];
+          out[key] = { type: v.k === 0 ? 'int' : 'float',
+                       value: Number.isFinite(v.v) ? v.v : String(v.v) };
+        });
+        resolve(JSON.stringify({ format: 'fillworks-save', version: 1, keys: out }, null, 1));
+      };
+      tx.onerror = () => reject(tx.error);
+    }));
+  };
+
+  // Replaces the whole save with an exported one; the game stops writing until the page
+  // reloads, so what it holds in memory cannot overwrite the import.
+  self.importSave = function (text) {
+    const parsed = JSON.parse(text);
+    if (!parsed || parsed.format !== 'fillworks-save' || typeof parsed.keys !== 'object') {
+      return Promise.reject(new Error('not a Fillworks save'));
+    }
+    const rows = [];
+    for (const key of Object.keys(parsed.keys)) {
+      const entry = parsed.keys[key];
+      const kind = entry.type === 'int' ? 0 : entry.type === 'float' ? 1 : -1;
+      const value = Number(entry.value);
+      if (kind < 0 || (kind === 0 && !Number.isInteger(value))) {
+        return Promise.reject(new Error(`key ${key} holds no ${entry.type} value`));
+      }
+      rows.push([key, kind, value]);
+    }
+    self.frozen = true;
+    return new Promise((resolve, reject) => {
+      const tx = self.database.transaction(STORE, 'readwrite', { durability: 'strict' });
+      const store = tx.objectStore(STORE);
+      store.clear();
+      rows.forEach(function (r) { store.put({ k: r[1], v: r[2] }, r[0]); });
+      tx.oncomplete = () => resolve(rows.length);
+      tx.onerror = tx.onabort = () => { self.frozen = false; reject(tx.error); };
     });
   };
 
