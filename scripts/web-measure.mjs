@@ -36,11 +36,12 @@ await page.waitForFunction((c, n) => Module.fwStats.count >= c + n, { timeout: 6
 const pick = async (which) => (await page.evaluate((n, w) => Module.fwStats.recent(n, w), frames, which))
   .sort((a, b) => a - b);
 const q = (list, f) => list[Math.min(list.length - 1, Math.floor(f * list.length))].toFixed(2);
-const work = await pick('times'), gaps = await pick('intervals');
+const work = await pick('times'), steps = await pick('steps'), gaps = await pick('intervals');
 const scene = await page.evaluate(() => Module.ccall('fw_hook_rects', 'string', ['string'], ['Floor']));
 console.log(`first frame ${firstFrameMs} ms after navigation (fresh profile, loopback)`);
 console.log(`${frames} frames${args.save ? ` from ${path.basename(args.save)}` : ''}: ` +
-            `game work median ${q(work, 0.5)} ms, p99 ${q(work, 0.99)} ms; ` +
+            `game work median ${q(work, 0.5)} ms, p99 ${q(work, 0.99)} ms ` +
+            `(of which stepping median ${q(steps, 0.5)} ms, p99 ${q(steps, 0.99)} ms); ` +
             `frame to frame median ${q(gaps, 0.5)} ms, p99 ${q(gaps, 0.99)} ms (floor at ${scene})`);
 const minutes = Number(args.minutes);
 if (minutes > 0) {

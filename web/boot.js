@@ -16,10 +16,11 @@
   }
 
   // Frame times read by the page's tests and by makers at the console.
-  // `times`: the game's work in each frame (stepping and issuing the drawing); `intervals`:
-  // from one drawn frame to the next, which includes the browser's compositing and waiting.
-  const stats = { times: new Float64Array(8192), intervals: new Float64Array(8192), count: 0,
-                  firstFrameAt: 0, lastAt: 0 };
+  // `times`: the game's work in each frame (stepping and issuing the drawing), `steps`: the
+  // stepping alone; `intervals`: from one drawn frame to the next, which includes the browser's
+  // compositing and waiting.
+  const stats = { times: new Float64Array(8192), steps: new Float64Array(8192),
+                  intervals: new Float64Array(8192), count: 0, firstFrameAt: 0, lastAt: 0 };
   stats.recent = function (n, which) {
     const ring = stats[which || 'times'];
     const k = Math.min(n, stats.count, ring.length);
@@ -87,10 +88,11 @@
     canvas: document.getElementById('canvas'),
     fwSay: say,
     fwStats: stats,
-    fwFrameDone: function (ms, first) {
+    fwFrameDone: function (ms, stepMs, first) {
       const now = performance.now();
       if (first) stats.firstFrameAt = now;
       stats.times[stats.count % stats.times.length] = ms;
+      stats.steps[stats.count % stats.steps.length] = stepMs;
       stats.intervals[stats.count % stats.intervals.length] = first ? 0 : now - stats.lastAt;
       stats.lastAt = now;
       stats.count++;

@@ -45,8 +45,21 @@ void* WebGlProc(const char* name) {
 }
 
 // clang-format off
-EM_JS(void, fw_page_frame_done, (double ms, int first), {
-    if (Module.fwFrameDone) Module.fwFrameDone(ms, !!first);
+// The unmasked renderer name where the browser tells it; a CPU rasteriser (SwiftShader,
+// llvmpipe) pays for every sample of multisampling.
+EM_JS(int, fw_webgl_software, (), {
+    const ext = GLctx.getExtension('WEBGL_debug_renderer_info');
+    const name = String(GLctx.getParameter(ext ? ext.UNMASKED_RENDERER_WEBGL : GLctx.RENDERER));
+    return /SwiftShader|llvmpipe|softpipe|software/i.test(name) ? 1 : 0;
+});
+EM_JS(void, fw_replace_canvas, (const char* selector), {
+    const old = document.querySelector(UTF8ToString(selector));
+    const fresh = old.cloneNode(false);
+    old.parentNode.replaceChild(fresh, old);
+    Module.canvas = fresh;
+});
+EM_JS(void, fw_page_frame_done, (double ms, double stepMs, int first), {
+    if (Module.fwFrameDone) Module.fwFrameDone(ms, stepMs, !!first);
 });
 // clang-format on
 
@@ -170,9 +183,10 @@ bool WebFront::State::Frame(double timeMs) {
     lastFrameMs = timeMs;
     widgets.Revalidate(runtime);
     runtime.Step(dt);
+    const double stepped = emscripten_get_now();
     Draw((timeMs - startMs) / 1000.0);
     ++frames;
-    fw_page_frame_done(emscripten_get_now() - begin, first ? 1 : 0);
+    fw_page_frame_done(emscripten_get_now() - begin, stepped - begin, first ? 1 : 0);
     return true;
 }
 
@@ -275,6 +289,20 @@ bool WebFront::Start(std::string& why) {
         return false;
     }
     emscripten_webgl_make_context_current(s.context);
+    // Smooth edges on a graphics chip; on a software rasteriser they would triple the frame.
+    // A canvas keeps its first context's attributes, so the plain one needs a new canvas.
+    if (fw_webgl_software() != 0) {
+        emscripten_webgl_destroy_context(s.context);
+        fw_replace_canvas(s.options.canvas);
+        attributes.antialias = EM_FALSE;
+        s.context = emscripten_webgl_create_context(s.options.canvas, &attributes);
+        if (s.context <= 0) {
+            why = "this browser offers no WebGL 2";
+            return false;
+        }
+        emscripten_webgl_make_context_current(s.context);
+        spdlog::info("web: software rasteriser; multisampling off");
+    }
     const char* missing = nullptr;
     if (!gl::Load(&WebGlProc, missing)) {
         why = fmt::format("WebGL entry point {} is missing", missing);

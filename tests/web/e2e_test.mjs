@@ -22,9 +22,11 @@ const rects = async (name) => (await page.evaluate((n) => Module.ccall('fw_hook_
   .split(';').filter(Boolean).map((r) => r.split(',').map(Number));
 const pref = (key) => page.evaluate((k) => Module.ccall('fw_hook_pref', 'number', ['string'], [k]), key);
 const frames = () => page.evaluate(() => Module.fwStats.count);
+// Software WebGL on a machine busy with other tests can take a tenth of a second a frame.
 async function waitFrames(n) {
   const start = await frames();
-  await page.waitForFunction((s, k) => Module.fwStats.count >= s + k, { timeout: 30000 }, start, n);
+  await page.waitForFunction((s, k) => Module.fwStats.count >= s + k,
+                             { timeout: 30000 + 250 * n }, start, n);
 }
 // Every saved key as IndexedDB holds it, once the game's transactions have completed.
 const saved = () => page.evaluate(async () => {
