@@ -59,7 +59,18 @@
   audio.play = function (index, volume) {
     const ctx = audio.context;
     const clip = audio.clips[index];
-    if (!ctx || ctx.state !== 'running' || !clip) return 0;
+    if (!ctx || !clip) return 0;
+    // The first touch's own sound comes while the context is still starting: it plays once
+    // the context runs.
+    if (ctx.state !== 'running') {
+      ctx.resume().then(() => audio.start(index, volume)).catch(() => {});
+      return 1;
+    }
+    audio.start(index, volume);
+    return 1;
+  };
+  audio.start = function (index, volume) {
+    const ctx = audio.context, clip = audio.clips[index];
     if (!audio.buffers[index]) {
       audio.buffers[index] = ctx.createBuffer(1, clip.data.length, clip.rate);
       audio.buffers[index].copyToChannel(clip.data, 0);
@@ -71,7 +82,6 @@
     source.connect(gain).connect(ctx.destination);
     source.start();
     audio.played++;
-    return 1;
   };
   function unlockAudio() {
     const Context = window.AudioContext || window.webkitAudioContext;

@@ -182,6 +182,7 @@ bool WebFront::State::Frame(double timeMs) {
     firstFrame = false;
     lastFrameMs = timeMs;
     widgets.Revalidate(runtime);
+    input.BeginFrame(runtime.input());
     runtime.Step(dt);
     const double stepped = emscripten_get_now();
     Draw((timeMs - startMs) / 1000.0);
@@ -244,6 +245,15 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* user) {
                        &s.router);
     }
     // Taken here, so the page neither scrolls, zooms nor makes mouse events of it.
+    return EM_TRUE;
+}
+
+// A line of a mouse wheel is about 100 pixels in DOM units; a notch is one line.
+EM_BOOL OnWheel(int, const EmscriptenWheelEvent* e, void* user) {
+    const double lines = e->deltaMode == DOM_DELTA_PIXEL  ? e->deltaY / 100.0
+                         : e->deltaMode == DOM_DELTA_LINE ? e->deltaY / 3.0
+                                                          : e->deltaY;
+    Of(user).input.Wheel(static_cast<float>(-lines));
     return EM_TRUE;
 }
 
@@ -327,6 +337,7 @@ bool WebFront::Start(std::string& why) {
     emscripten_set_mousedown_callback(canvas, &s, EM_TRUE, &OnMouse);
     emscripten_set_mouseup_callback(canvas, &s, EM_TRUE, &OnMouse);
     emscripten_set_mousemove_callback(canvas, &s, EM_TRUE, &OnMouse);
+    emscripten_set_wheel_callback(canvas, &s, EM_TRUE, &OnWheel);
     emscripten_set_touchstart_callback(canvas, &s, EM_TRUE, &OnTouch);
     emscripten_set_touchmove_callback(canvas, &s, EM_TRUE, &OnTouch);
     emscripten_set_touchend_callback(canvas, &s, EM_TRUE, &OnTouch);

@@ -113,7 +113,7 @@ await t.check('a tap on the first buy sign buys it, with sound from that first t
   }
   assert(Object.keys(bought).length > 0, 'the purchase changed no saved key');
   // The tap was the first touch: sound is allowed from now on.
-  await waitFrames(60);
+  await page.waitForFunction(() => Module.fwAudio.played > 0, { timeout: 10000 }).catch(() => {});
   const audio = await page.evaluate(() => ({ state: Module.fwAudio.context && Module.fwAudio.context.state,
                                              played: Module.fwAudio.played }));
   assert(audio.state === 'running' && audio.played > 0, `audio after the first touch: ${JSON.stringify(audio)}`);
