@@ -34,8 +34,10 @@
     return new Promise((resolve) => {
       navigator.locks.request('fillworks-game', { ifAvailable: true }, (lock) => {
         if (!lock) {
-          say('Fillworks is already open in another tab or window. Close it there to play here.');
-          return undefined;  // never resolves: this tab does not start the game
+          // This tab does not start the game, so it cannot write over the other one's save.
+          say('Fillworks is already open in another tab or window. Close it there, then reload ' +
+              'this page to play here.');
+          return undefined;
         }
         resolve();
         return new Promise(() => {});  // held until the page goes away

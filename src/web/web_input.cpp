@@ -86,6 +86,7 @@ void WebInput::Finger(Phase phase, long id, glm::vec2 css, InputState& input,
         slot->used = true;
         slot->id = id;
         slot->touchId = 1 + static_cast<int>(slot - slots_.begin());
+        slot->position = p;
         if (!primaryFingerActive_ && !mouseHeld_) {
             primaryFingerActive_ = true;
             primaryFinger_ = id;
@@ -98,6 +99,7 @@ void WebInput::Finger(Phase phase, long id, glm::vec2 css, InputState& input,
     Slot* s = Find(id);
     if (s == nullptr) return;
     const bool primary = primaryFingerActive_ && s->id == primaryFinger_;
+    s->position = p;
     if (phase == Phase::Move) {
         if (primary) {
             Pointer(PointerEvent::Kind::Move, p, input, capture, s->touchId);
@@ -174,15 +176,17 @@ void WebInput::CancelAll(InputState& input) {
         if (!s.used) continue;
         if (primaryFingerActive_ && s.id == primaryFinger_) {
             primaryFingerActive_ = false;
-            input.PointerUp(input.mousePosition());
+            if (!gestureCaptured_) input.PointerUp(s.position);
         }
-        input.SetTouch(s.touchId, TouchPhase::Canceled, input.GetTouch(0).position);
+        if (!gestureCaptured_) input.SetTouch(s.touchId, TouchPhase::Canceled, s.position);
         s.used = false;
     }
     if (mouseHeld_) {
         mouseHeld_ = false;
-        input.PointerUp(input.mousePosition());
-        input.SetTouch(kMouseTouchId, TouchPhase::Canceled, input.mousePosition());
+        if (!gestureCaptured_) {
+            input.PointerUp(mouse_);
+            input.SetTouch(kMouseTouchId, TouchPhase::Canceled, mouse_);
+        }
     }
     gestureCaptured_ = false;
     EndPinch(input);

@@ -48,6 +48,7 @@ private:
         long id = 0;
         int touchId = 0;
         bool used = false;
+        glm::vec2 position{0.0f};  // screen pixels, last seen
     };
     void Pointer(desktop::PointerEvent::Kind kind, glm::vec2 position, InputState& input,
                  desktop::PointerCapture* capture, int touchId);
