@@ -146,12 +146,24 @@ await t.check('a second tab says the game is open elsewhere and does not start',
   await second.close();
 });
 
-await t.check('the service worker is registered and controls the page', async () => {
+await t.check('the service worker is registered and the game starts with no network', async () => {
   const state = await page.evaluate(async () => {
     const reg = await navigator.serviceWorker.ready;
     return reg.active ? reg.active.state : 'none';
   });
   assert(state === 'activated' || state === 'activating', `worker state ${state}`);
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 10000 });
+  await page.setOfflineMode(true);
+  try {
+    await page.reload({ waitUntil: 'load' });
+    await page.waitForFunction(() => window.Module && Module.fwStats && Module.fwStats.count > 2,
+                               { timeout: 30000 });
+    for (const [key, value] of Object.entries(bought)) {
+      assert(await pref(key) === value, `${key} is ${await pref(key)} offline, was ${value}`);
+    }
+  } finally {
+    await page.setOfflineMode(false);
+  }
 });
 
 await t.check('frame times over 600 frames (reported)', async () => {
