@@ -166,6 +166,21 @@ await t.check('the service worker is registered and the game starts with no netw
   }
 });
 
+await t.check('with no usable database the game runs from memory and says so', async () => {
+  const context = await browser.createBrowserContext();
+  const other = await context.newPage();
+  // As a private window or a full disk refuses it.
+  await other.evaluateOnNewDocument(() => {
+    IDBFactory.prototype.open = function () { throw new DOMException('refused', 'SecurityError'); };
+  });
+  await other.goto(server.url, { waitUntil: 'load' });
+  await other.waitForFunction(() => window.Module && Module.fwStats && Module.fwStats.count > 2,
+                              { timeout: 30000 });
+  const text = await other.evaluate(() => document.getElementById('message').textContent);
+  assert(/cannot keep the save/.test(text), `message: ${text}`);
+  await context.close();
+});
+
 await t.check('frame times over 600 frames (reported)', async () => {
   await waitFrames(600);
   const sorted = async (which) =>
