@@ -21,6 +21,7 @@
 #include "desktop/ui_painter.h"
 #include "desktop/widget_input.h"
 #include "platform/simulated_ad_service.h"
+#include "web/frame_pacer.h"
 #include "web/page_hooks.h"
 #include "web/web_input.h"
 
@@ -29,10 +30,6 @@ namespace {
 
 namespace gl = desktop::gl;
 
-// The browser calls back up to the display's rate; frames closer than this are skipped so
-// the game runs at most at 60 a second. A little under 1/60 s, since a 60 Hz display's
-// callbacks jitter around it.
-constexpr double kMinFrameMs = 1000.0 / 60.0 - 2.0;
 constexpr float kFirstFrameSeconds = 1.0f / 60.0f;
 
 // WebGL functions are plain imports here: the loader hands out their addresses by name.
@@ -114,6 +111,7 @@ struct WebFront::State {
     WebInput input;
     glm::ivec2 drawable{0};
     glm::vec2 css{1.0f};
+    FramePacer pacer;
     double startMs = 0.0, lastFrameMs = 0.0;
     bool firstFrame = true, hidden = false, paused = false, quit = false;
     int frames = 0;
@@ -173,7 +171,7 @@ void WebFront::State::Draw(double now) {
 bool WebFront::State::Frame(double timeMs) {
     if (quit) return false;
     if (hidden) return true;
-    if (!firstFrame && timeMs - lastFrameMs < kMinFrameMs) return true;
+    if (!pacer.Due(timeMs)) return true;
     const double begin = emscripten_get_now();
     SyncSize();
     const float dt =
@@ -202,7 +200,10 @@ void WebFront::State::SetHidden(bool hide) {
         runtime.SendApplicationPause(paused);
         runtime.services().prefs->CommitDirty();
     }
-    if (!hide) firstFrame = true;
+    if (!hide) {
+        firstFrame = true;
+        pacer.Restart();
+    }
 }
 
 void WebFront::State::Quit() {
