@@ -99,8 +99,12 @@ for (const [name, [size, maskable]] of Object.entries(icons)) {
 
 // --- the service worker, named after what it caches ---
 const cached = ['./', ...built, ...page, 'remote.json', ...Object.keys(icons).map((n) => `icons/${n}`)];
+// The data loader carries a random id per link; left out, an unchanged build keeps its version.
 const hash = crypto.createHash('sha256');
-for (const f of cached.slice(1)) hash.update(fs.readFileSync(path.join(args.out, f)));
+for (const f of cached.slice(1)) {
+  const data = fs.readFileSync(path.join(args.out, f));
+  hash.update(f === 'fillworks.js' ? data.toString('latin1').replace(/"package_uuid":"[^"]*"/, '') : data);
+}
 const version = hash.digest('hex').slice(0, 12);
 const sw = fs.readFileSync(path.join(args.page, 'sw.js'), 'utf8')
   .replace('@VERSION@', version).replace('@FILES@', JSON.stringify(cached));
