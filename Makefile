@@ -32,7 +32,7 @@ web: deps
 	@$(WEB_ENV) cmake --build $(WEB_BUILD) --parallel 8
 	@$(WEB_ENV) emcmake cmake -S . -B $(WEB_TESTS) -G Ninja -DCMAKE_BUILD_TYPE=Release \
 		-DFW_BUILD_BENCH=OFF -DFW_WEB_JS_EXCEPTIONS=ON >/dev/null
-	@$(WEB_ENV) cmake --build $(WEB_TESTS) --target web_store_tests --parallel 8
+	@$(WEB_ENV) cmake --build $(WEB_TESTS) --target web_store_tests web_unit_tests --parallel 8
 
 # For make test: the browser tests skip themselves where emscripten is missing.
 web-if-possible:

@@ -51,15 +51,15 @@ from_chars_result ParseFloat(const char* first, const char* last, T& value) {
 
 inline to_chars_result PrintFloat(char* first, char* last, double value, chars_format format,
                                   int precision) {
-    const char* spec = format == chars_format::scientific ? "%.*e"
-                       : format == chars_format::fixed    ? "%.*f"
-                                                          : "%.*g";
+    const char* pattern = format == chars_format::scientific ? "%.*e"
+                          : format == chars_format::fixed    ? "%.*f"
+                                                             : "%.*g";
     const int room = static_cast<int>(last - first);
-    const int n = snprintf(nullptr, 0, spec, precision, value);
+    const int n = snprintf(nullptr, 0, pattern, precision, value);
     if (n < 0 || n > room) return {last, errc::value_too_large};
     char buf[512];
     if (n >= static_cast<int>(sizeof buf)) return {last, errc::value_too_large};
-    snprintf(buf, sizeof buf, spec, precision, value);
+    snprintf(buf, sizeof buf, pattern, precision, value);
     memcpy(first, buf, static_cast<size_t>(n));
     return {first + n, errc()};
 }
