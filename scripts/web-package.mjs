@@ -107,7 +107,7 @@ for (const f of cached.slice(1)) {
 }
 const version = hash.digest('hex').slice(0, 12);
 const sw = fs.readFileSync(path.join(args.page, 'sw.js'), 'utf8')
-  .replace('@VERSION@', version).replace('@FILES@', JSON.stringify(cached));
+  .replace('@VERSION@', version).replace('@FILES@', JSON.stringify([...cached, 'version.txt']));
 fs.writeFileSync(path.join(args.out, 'sw.js'), sw);
 fs.writeFileSync(path.join(args.out, 'version.txt'), version + '\n');
 

@@ -135,6 +135,11 @@
     }),
   };
 
+  fetch('version.txt').then((r) => (r.ok ? r.text() : '')).then((v) => {
+    window.fillworks.version = v.trim();
+    console.info('fillworks: build', window.fillworks.version);
+  }).catch(() => {});
+
   if ('serviceWorker' in navigator) {
     window.addEventListener('load', () => {
       navigator.serviceWorker.register('sw.js').catch((e) => console.warn('fillworks: no offline copy:', e));
