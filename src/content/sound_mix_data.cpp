@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include <fmt/format.h>
+#include <spdlog/spdlog.h>
 #include <nlohmann/json.hpp>
 
 #include "content/factory_layout.h"
@@ -86,6 +87,16 @@ bool LoadSoundMix(const std::filesystem::path& path, SoundMixRules& rules, std::
 
 std::filesystem::path SoundMixPath() {
     return AssetDir() / "config" / "sounds.json";
+}
+
+void UseShippedSoundMix(Runtime& runtime) {
+    SoundMixRules mix;
+    std::string error;
+    if (LoadSoundMix(SoundMixPath(), mix, error)) {
+        runtime.audio().mixer.SetRules(std::move(mix));
+    } else {
+        spdlog::warn("sounds play unmixed: {}", error);
+    }
 }
 
 }  // namespace fw::content

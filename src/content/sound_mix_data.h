@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/runtime.h"
 #include "engine/sound_mix.h"
 
 namespace fw::content {
@@ -14,5 +15,9 @@ namespace fw::content {
 bool ParseSoundMix(std::string_view json, SoundMixRules& rules, std::string& error);
 bool LoadSoundMix(const std::filesystem::path& path, SoundMixRules& rules, std::string& error);
 std::filesystem::path SoundMixPath();
+
+// Gives the runtime's mixer the shipped rules; a missing or broken file is logged and the
+// sounds play unmixed.
+void UseShippedSoundMix(Runtime& runtime);
 
 }  // namespace fw::content

@@ -5,7 +5,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "desktop/sdl_input.h"
+#include "desktop/pointer_capture.h"
 #include "engine/widgets.h"
 #include "platform/simulated_ad_service.h"
 

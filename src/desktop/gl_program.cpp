@@ -1,10 +1,32 @@
 // Shader compilation with readable errors.
 #include "desktop/gl_program.h"
 
+#include <cstring>
+
 namespace fw::desktop {
 namespace {
 
-GLuint Compile(GLenum stage, const char* source, std::string& error) {
+constexpr const char* kDesktopVersion = "#version 330 core\n";
+// WebGL 2 and other OpenGL ES 3 contexts: the same shaders under the ES version line, with the
+// default precisions that ES leaves open.
+constexpr const char* kEsPreamble =
+    "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+    "precision highp sampler2DShadow;\n";
+
+bool EsContext() {
+    const auto* version = reinterpret_cast<const char*>(gl::GetString(GL_VERSION));
+    return version != nullptr && std::strstr(version, "OpenGL ES") != nullptr;
+}
+
+std::string ForContext(const char* source) {
+    const size_t n = std::strlen(kDesktopVersion);
+    if (!EsContext() || std::strncmp(source, kDesktopVersion, n) != 0) return source;
+    return std::string(kEsPreamble) + (source + n);
+}
+
+GLuint Compile(GLenum stage, const char* desktopSource, std::string& error) {
+    const std::string text = ForContext(desktopSource);
+    const char* source = text.c_str();
     const GLuint shader = gl::CreateShader(stage);
     gl::ShaderSource(shader, 1, &source, nullptr);
     gl::CompileShader(shader);

@@ -10,23 +10,10 @@
 #include <SDL.h>
 #include <glm/vec2.hpp>
 
+#include "desktop/pointer_capture.h"
 #include "engine/input.h"
 
 namespace fw::desktop {
-
-struct PointerEvent {
-    enum class Kind { Down, Move, Up } kind = Kind::Move;
-    glm::vec2 position{0.0f};
-};
-
-// Something drawn above the game (ImGui, the advert overlay, an open list) that may take a
-// pointer gesture. A gesture whose press was taken is kept from the game until its release.
-class PointerCapture {
-public:
-    virtual ~PointerCapture() = default;
-    // Sees every pointer event first; returns true to keep it from the game.
-    virtual bool Capture(const PointerEvent& event) = 0;
-};
 
 class SdlInput {
 public:

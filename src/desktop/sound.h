@@ -1,5 +1,5 @@
-// The game's sound effects, synthesised at start-up (no sound files), and the sink that plays
-// them for the engine's audio system through an SDL audio device and the mix bus.
+// The sink that plays the synthesised effects for the engine's audio system through an SDL
+// audio device and the mix bus.
 #pragma once
 
 #include <array>
@@ -10,19 +10,10 @@
 #include <SDL_audio.h>
 
 #include "desktop/mix_bus.h"
+#include "desktop/sound_synth.h"
 #include "engine/render.h"
 
 namespace fw::desktop {
-
-enum class SoundEffect { StationPress, Boxing, Smashing, Cash, Button, Purchase, Denied };
-inline constexpr int kSoundEffectCount = 7;
-
-// Picks the effect for a clip name by its words ("press", "box", "smash", "cash", "purchase",
-// "deny" or just "no", ...); anything else sounds like a button.
-SoundEffect EffectForClip(std::string_view clip);
-
-// Mono samples in [-1, 1] at `sampleRate`.
-std::vector<float> Synthesize(SoundEffect effect, int sampleRate);
 
 class MixerSink final : public AudioSink {
 public:

@@ -3,8 +3,6 @@
 
 #include <string>
 
-#include <spdlog/spdlog.h>
-
 #include "content/scenes.h"
 #include "content/sound_mix_data.h"
 #include "core/scene_helper_script.h"
@@ -22,13 +20,7 @@ GameSession::GameSession(const SessionOptions& options) {
     host_ = platform::MakeEmbeddedServiceHost(embedded);
     runtime_ = std::make_unique<Runtime>(host_.services());
     runtime_->SetBuildList(content::BuildList());
-    SoundMixRules mix;
-    std::string error;
-    if (content::LoadSoundMix(content::SoundMixPath(), mix, error)) {
-        runtime_->audio().mixer.SetRules(std::move(mix));
-    } else {
-        spdlog::warn("sounds play unmixed: {}", error);
-    }
+    content::UseShippedSoundMix(*runtime_);
 }
 
 GameSession::~GameSession() {

@@ -1,0 +1,195 @@
+// Finger slots and the primary pointer, as in the window's input.
+#include "web/web_input.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/common.hpp>
+
+namespace fw::web {
+
+using desktop::PointerEvent;
+
+void WebInput::SetViewport(glm::vec2 cssSize, glm::vec2 drawableSize) {
+    cssSize_ = glm::max(cssSize, glm::vec2(1.0f));
+    drawableSize_ = glm::max(drawableSize, glm::vec2(1.0f));
+}
+
+glm::vec2 WebInput::ToScreen(glm::vec2 css) const {
+    const glm::vec2 scale = drawableSize_ / cssSize_;
+    return {css.x * scale.x, drawableSize_.y - css.y * scale.y};
+}
+
+WebInput::Slot* WebInput::Find(long id) {
+    for (Slot& s : slots_) {
+        if (s.used && s.id == id) return &s;
+    }
+    return nullptr;
+}
+
+void WebInput::Pointer(PointerEvent::Kind kind, glm::vec2 position, InputState& input,
+                       desktop::PointerCapture* capture, int touchId) {
+    const bool taken = capture != nullptr && capture->Capture(PointerEvent{kind, position});
+    if (kind == PointerEvent::Kind::Down) gestureCaptured_ = taken;
+    const bool hold = gestureCaptured_ || taken;
+    if (kind == PointerEvent::Kind::Up) gestureCaptured_ = false;
+    if (hold) return;
+    switch (kind) {
+        case PointerEvent::Kind::Down:
+            input.PointerDown(position);
+            input.SetTouch(touchId, TouchPhase::Began, position);
+            break;
+        case PointerEvent::Kind::Move:
+            input.PointerMove(position);
+            if (input.GetMouseButton()) input.SetTouch(touchId, TouchPhase::Moved, position);
+            break;
+        case PointerEvent::Kind::Up:
+            input.PointerUp(position);
+            input.SetTouch(touchId, TouchPhase::Ended, position);
+            break;
+    }
+}
+
+void WebInput::Mouse(Phase phase, glm::vec2 css, InputState& input,
+                     desktop::PointerCapture* capture) {
+    if (primaryFingerActive_) return;
+    const glm::vec2 p = ToScreen(css);
+    mouse_ = p;
+    switch (phase) {
+        case Phase::Down:
+            if (mouseHeld_) return;
+            EndPinch(input);
+            mouseHeld_ = true;
+            Pointer(PointerEvent::Kind::Down, p, input, capture, kMouseTouchId);
+            return;
+        case Phase::Move:
+            Pointer(PointerEvent::Kind::Move, p, input, capture, kMouseTouchId);
+            return;
+        case Phase::Up:
+        case Phase::Cancel:
+            if (!mouseHeld_) return;
+            mouseHeld_ = false;
+            Pointer(PointerEvent::Kind::Up, p, input, capture, kMouseTouchId);
+            return;
+    }
+}
+
+void WebInput::Finger(Phase phase, long id, glm::vec2 css, InputState& input,
+                      desktop::PointerCapture* capture) {
+    const glm::vec2 p = ToScreen(css);
+    if (phase == Phase::Down) {
+        if (Find(id) != nullptr) return;
+        auto slot =
+            std::find_if(slots_.begin(), slots_.end(), [](const Slot& s) { return !s.used; });
+        if (slot == slots_.end()) return;
+        EndPinch(input);
+        slot->used = true;
+        slot->id = id;
+        slot->touchId = 1 + static_cast<int>(slot - slots_.begin());
+        slot->position = p;
+        if (!primaryFingerActive_ && !mouseHeld_) {
+            primaryFingerActive_ = true;
+            primaryFinger_ = id;
+            Pointer(PointerEvent::Kind::Down, p, input, capture, slot->touchId);
+        } else if (!gestureCaptured_) {
+            input.SetTouch(slot->touchId, TouchPhase::Began, p);
+        }
+        return;
+    }
+    Slot* s = Find(id);
+    if (s == nullptr) return;
+    const bool primary = primaryFingerActive_ && s->id == primaryFinger_;
+    s->position = p;
+    if (phase == Phase::Move) {
+        if (primary) {
+            Pointer(PointerEvent::Kind::Move, p, input, capture, s->touchId);
+        } else if (!gestureCaptured_) {
+            input.SetTouch(s->touchId, TouchPhase::Moved, p);
+        }
+        return;
+    }
+    if (primary) {
+        primaryFingerActive_ = false;
+        Pointer(PointerEvent::Kind::Up, p, input, capture, s->touchId);
+    } else if (!gestureCaptured_) {
+        input.SetTouch(s->touchId,
+                       phase == Phase::Cancel ? TouchPhase::Canceled : TouchPhase::Ended, p);
+    }
+    s->used = false;
+}
+
+void WebInput::Wheel(float notches) {
+    pendingWheel_ += notches;
+}
+
+void WebInput::EndPinch(InputState& input) {
+    if (!pinching_) return;
+    const glm::vec2 d(pinchHalf_, 0.0f);
+    input.SetTouch(kPinchTouchIds[0], TouchPhase::Ended, pinchCentre_ - d);
+    input.SetTouch(kPinchTouchIds[1], TouchPhase::Ended, pinchCentre_ + d);
+    pinching_ = false;
+    pendingWheel_ = 0.0f;
+}
+
+void WebInput::BeginFrame(InputState& input) {
+    const bool fingersDown =
+        std::any_of(slots_.begin(), slots_.end(), [](const Slot& s) { return s.used; });
+    if (pendingWheel_ != 0.0f && !mouseHeld_ && !fingersDown) {
+        if (!pinching_) {
+            // The fingers land first; the spread starts with the next frame.
+            pinching_ = true;
+            pinchCentre_ = mouse_;
+            pinchHalf_ = std::max(drawableSize_.y * 0.08f, 24.0f);
+            const glm::vec2 d(pinchHalf_, 0.0f);
+            input.SetTouch(kPinchTouchIds[0], TouchPhase::Began, pinchCentre_ - d);
+            input.SetTouch(kPinchTouchIds[1], TouchPhase::Began, pinchCentre_ + d);
+            pinchIdle_ = 0;
+            return;
+        }
+        pinchHalf_ = std::clamp(pinchHalf_ * std::pow(kPinchStep, pendingWheel_), 8.0f,
+                                std::max(drawableSize_.x, drawableSize_.y) * 2.0f);
+        pendingWheel_ = 0.0f;
+        pinchIdle_ = 0;
+        const glm::vec2 d(pinchHalf_, 0.0f);
+        input.SetTouch(kPinchTouchIds[0], TouchPhase::Moved, pinchCentre_ - d);
+        input.SetTouch(kPinchTouchIds[1], TouchPhase::Moved, pinchCentre_ + d);
+        return;
+    }
+    if (pinching_ && ++pinchIdle_ > kPinchIdleFrames) EndPinch(input);
+}
+
+void WebInput::Key(std::string_view key, InputState& input) {
+    if (key.size() == 1) {
+        const char c = key[0];
+        input.PressKey((c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : static_cast<unsigned char>(c));
+        return;
+    }
+    // The window's codes for these are their ASCII control characters.
+    if (key == "Escape") input.PressKey(27);
+    if (key == "Enter") input.PressKey(13);
+    if (key == "Backspace") input.PressKey(8);
+    if (key == "Tab") input.PressKey(9);
+}
+
+void WebInput::CancelAll(InputState& input) {
+    for (Slot& s : slots_) {
+        if (!s.used) continue;
+        if (primaryFingerActive_ && s.id == primaryFinger_) {
+            primaryFingerActive_ = false;
+            if (!gestureCaptured_) input.PointerUp(s.position);
+        }
+        if (!gestureCaptured_) input.SetTouch(s.touchId, TouchPhase::Canceled, s.position);
+        s.used = false;
+    }
+    if (mouseHeld_) {
+        mouseHeld_ = false;
+        if (!gestureCaptured_) {
+            input.PointerUp(mouse_);
+            input.SetTouch(kMouseTouchId, TouchPhase::Canceled, mouse_);
+        }
+    }
+    gestureCaptured_ = false;
+    EndPinch(input);
+}
+
+}  // namespace fw::web
