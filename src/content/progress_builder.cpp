@@ -249,7 +249,7 @@ void BuildMakerTools(Runtime& rt, UiBuilder& ui, const SceneParts& parts) {
     auto& fovSlider = fov.AddComponent<Slider>();
     fovSlider.minValue = 30.0f;
     fovSlider.maxValue = 90.0f;
-    fovSlider.value = SpecialEditorScript::kDefaultFov;
+    fovSlider.value = parts.camera->GetComponent<Camera>()->fieldOfView;
     fovSlider.onValueChanged = [ed](float v) { ed->CamFovChange(v); };
     GameObject& speed = ui.Rect(page2, "GameSpeed", {{0.5f, 1.0f}, {0, -320}, {800, 90}});
     auto& speedSlider = speed.AddComponent<Slider>();

@@ -342,7 +342,7 @@ void MakerPanels::DrawEditorCamera(SpecialEditorScript& editor) {
     axisSliders(turn_, kTurn, 180.0f, "%.0f deg");
     ImGui::Separator();
     Camera* camera = editor.main != nullptr ? editor.main : runtime_.mainCamera();
-    float fov = camera != nullptr ? camera->fieldOfView : SpecialEditorScript::kDefaultFov;
+    float fov = camera != nullptr ? camera->fieldOfView : editor.camDefaultFov;
     ImGui::BeginDisabled(camera == nullptr);
     if (Slider("Field of view", fov, 10.0f, 120.0f, "%.0f deg")) editor.CamFovChange(fov);
     ImGui::EndDisabled();
