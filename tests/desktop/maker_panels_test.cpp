@@ -261,10 +261,12 @@ protected:
 TEST_F(PanelTest, CapturePanelShowsOnlyWhenAskedFindsAHiddenComponentAndNotesAMissingOne) {
     Open(false);
     EXPECT_FALSE(Shows(MakerPanels::kCaptureTitle));
+    EXPECT_FALSE(rt().Find("Capture")->activeInHierarchy()) << "hidden while the panel is shut";
 
-    Open(true);
     ASSERT_EQ(MakerPanels::FindCapturePanel(rt()), FindInScene<CreativeScript>(rt()));
-    ASSERT_FALSE(rt().Find("Capture")->activeInHierarchy());
+    Open(true);
+    // Open, the scene's panel is live: its buy-sign switch and full refresh act.
+    EXPECT_TRUE(rt().Find("Capture")->activeInHierarchy());
     EXPECT_TRUE(Shows(MakerPanels::kCaptureTitle));
     EXPECT_TRUE(rects_.count("Money"));
 
