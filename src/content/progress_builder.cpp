@@ -210,8 +210,9 @@ Slider& EditorSlider(UiBuilder& ui, GameObject& page, std::string_view name, std
     return track.gameObject().AddComponent<Slider>();
 }
 
-// The capture panel's scenery lists: each line's shipping area (its stack of boxes, and with it
-// its truck) and truck, and the name plates on every station's sign, whichever face it shows.
+// The capture panel's lists: each line's shipping area (its stack of boxes; hiding it hides the
+// truck that stands in it too), each line's truck, and the name plates on every station's sign,
+// whichever face the sign shows.
 void BindCaptureScenery(Runtime& rt, CreativeScript& creative) {
     std::vector<FakeFieldManager*> stacks;
     std::vector<ProductionStationScript*> stations;
@@ -251,9 +252,9 @@ void BuildMakerTools(Runtime& rt, UiBuilder& ui, const SceneParts& parts) {
     }
     creative.elements[7] = parts.floor;
     // Elements 8 and 9 stay empty: every factory stands on one floor, none has a coffee or a
-    // cupcake ground of its own. Elements 10 and 11 too: the boxes and trucks stand one set per
-    // line, switched through their lists.
-    // Shown only while the desktop's capture panel is open.
+    // cupcake ground of its own. So do 10 and 11: boxes and trucks stand one set per line and
+    // are switched through their lists.
+    // Live only while the desktop's capture panel is open, which shows this object.
     creativeObject.SetActive(false);
 
     // The tuning editor: a screen panel root with its two pages and the colour tabs. Its
