@@ -159,6 +159,9 @@ void AdManagerScript::ShowRewarded(int rwType, bool fromPopup) {
     platform::AdService* ads = runtime().services().ads;
     if (ads == nullptr || !ads->IsRewardedAvailable()) {
         ShowAdNotReady();
+        // A free face that cannot play its video would block the paid purchase under it: the
+        // tapped button gets its price back, and an offer comes again shortly.
+        if (rwType == kRwFreeSubMachine) HideUpgradeRwBt();
         return;
     }
     if (resetDelayInter) CancelInvoke("ShowInterstitial");

@@ -151,9 +151,11 @@ private:
         const char* boostNames[2] = {"x1.5 Income", "x1.5 Speed"};
         const Color boostColors[2] = {kGreen, kPurple};
         const char* boostSprites[2] = {"income", "speed"};
+        // One holder for both, so the capture panel can take them out of a shot at once.
+        GameObject& rewards = ui_.Stretch(root_, "RewardButtons");
         for (int i = 0; i < 2; ++i) {
             const float y = -330.0f - 190.0f * static_cast<float>(i);
-            Button& rw = ui_.ButtonBox(root_, fmt::format("RewardBt{}", i),
+            Button& rw = ui_.ButtonBox(rewards, fmt::format("RewardBt{}", i),
                                        {{0.0f, 1.0f}, {130, y}, {220, 160}}, boostColors[i],
                                        [mgr = mgr_, i] { mgr->RewardBtClick(i); });
             ui_.Label(rw.gameObject(), "Ad", {{0.5f, 1.0f}, {18, -40}, {120, 50}}, "AD", 34, kGold);

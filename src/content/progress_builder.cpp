@@ -4,6 +4,7 @@
 #include "content/progress_builder.h"
 
 #include <algorithm>
+#include <functional>
 
 #include <fmt/format.h>
 #include <glm/gtc/quaternion.hpp>
@@ -16,6 +17,8 @@
 #include "content/ui_builder.h"
 #include "core/game_script.h"
 #include "engine/physics.h"
+#include "production/fake_field_manager.h"
+#include "production/production_station_script.h"
 #include "progression/building_script.h"
 #include "progression/department_script.h"
 #include "progression/factory_change_script.h"
@@ -188,77 +191,142 @@ void BuildNextFactory(Runtime& rt, UiBuilder& ui, MaterialCache& mats, GameObjec
         &Door(rt, ui, mats, site, "DoorNext", {0.0f, 0.0f, 2.0f}, layout.buildIndex + 1, false));
 }
 
+// Height of the editor's band of controls at the top of the screen, reference pixels.
+constexpr float kEditorBand = 960.0f;
+constexpr float kEditorRow = 130.0f;
+constexpr float kFovReach = 25.0f;  // degrees either way of the start value
+
+// A labelled slider in row `row` of an editor page; its track is a touch target of its own, so a
+// drag on it never moves the camera.
+Slider& EditorSlider(UiBuilder& ui, GameObject& page, std::string_view name, std::string_view label,
+                     int row) {
+    const float y = -70.0f - kEditorRow * static_cast<float>(row);
+    Text& text = ui.Label(page, fmt::format("{}Label", name), {{0.5f, 1.0f}, {-250, y}, {520, 90}},
+                          label, 36, kText);
+    text.alignment = Text::Align::Left;
+    text.raycastTarget = false;
+    Image& track =
+        ui.Panel(page, name, {{0.5f, 1.0f}, {270, y}, {480, 90}}, Color(1.0f, 1.0f, 1.0f, 0.12f));
+    return track.gameObject().AddComponent<Slider>();
+}
+
+// The capture panel's lists: each line's shipping area (its stack of boxes; hiding it hides the
+// truck that stands in it too), each line's truck, and the name plates on every station's sign,
+// whichever face the sign shows.
+void BindCaptureScenery(Runtime& rt, CreativeScript& creative) {
+    std::vector<FakeFieldManager*> stacks;
+    std::vector<ProductionStationScript*> stations;
+    for (GameObject* root : rt.roots()) {
+        root->GetComponentsInChildren(stacks, true);
+        root->GetComponentsInChildren(stations, true);
+    }
+    for (FakeFieldManager* stack : stacks) {
+        creative.spawnBoxList.push_back(&stack->gameObject());
+        if (stack->truck != nullptr) creative.truckList.push_back(&stack->truck->gameObject());
+    }
+    for (ProductionStationScript* station : stations) {
+        for (GameObject* face : {station->unlockCanvas, station->speedCanvas}) {
+            if (face == nullptr) continue;
+            for (const char* plate : {"Name", "Title"}) {
+                if (GameObject* o = face->Find(plate)) creative.stationNameList.push_back(o);
+            }
+        }
+    }
+}
+
 void BuildMakerTools(Runtime& rt, UiBuilder& ui, const SceneParts& parts) {
     UIManager& m = *parts.ui;
     GameObject& creativeObject = rt.CreateObject("CreativePanel");
     auto& creative = creativeObject.AddComponent<CreativeScript>();
-    creative.elements[0] = m.btSound;
+    // The sound switch itself lives in the settings card, out of sight until it is opened; on
+    // screen it is the settings button that leads to it.
+    creative.elements[0] = m.settingsBt;
     creative.elements[1] = m.incomeRateText != nullptr ? &m.incomeRateText->gameObject() : nullptr;
     creative.elements[2] = m.coinText1 != nullptr ? m.coinText1->gameObject().parent() : nullptr;
+    // Every station carries its name on its own sign: the plates go in a list of their own.
+    BindCaptureScenery(rt, creative);
+    if (m.rwButtons.size() >= 2) {
+        creative.elements[4] = m.rwButtons[0]->parent();
+        creative.elements[5] = m.rwButtons[0];
+        creative.elements[6] = m.rwButtons[1];
+    }
     creative.elements[7] = parts.floor;
+    // Elements 8 and 9 stay empty: every factory stands on one floor, none has a coffee or a
+    // cupcake ground of its own. So do 10 and 11: boxes and trucks stand one set per line and
+    // are switched through their lists.
+    // Live only while the desktop's capture panel is open, which shows this object.
     creativeObject.SetActive(false);
 
-    // The tuning editor: a screen panel root with its two pages and the colour tabs.
+    // The tuning editor: a screen panel root with its two pages and the colour tabs. Its
+    // controls stay in a band at the top, over a shade that takes no touches, so the floor
+    // below can be dragged while it is open and the desktop's own window fits underneath.
     GameObject& root = ui.Canvas("SpecialEditor");
     GameObject& panel = ui.Stretch(root, "Panel");
-    panel.AddComponent<Image>().color = kShade;
+    Image& shade = ui.Panel(panel, "Shade",
+                            {{0.5f, 1.0f}, {0, -kEditorBand * 0.5f}, {1080, kEditorBand}}, kShade);
+    shade.raycastTarget = false;
     GameObject& page1 = ui.Stretch(panel, "Page1");
     GameObject& page2 = ui.Stretch(panel, "Page2");
     page2.SetActive(false);
     GameObject& colors = ui.Stretch(panel, "ColorTabs");
     for (const char* tab : {"Ground", "Lines", "Sky"}) ui.Stretch(colors, tab).SetActive(false);
     auto& editor = root.AddComponent<SpecialEditorScript>();
-    editor.main = parts.camera->GetComponent<Camera>();
+    Camera* camera = parts.camera->GetComponent<Camera>();
+    editor.main = camera;
     editor.canv1 = &page1.AddComponent<Canvas>();
     editor.canv2 = &page2.AddComponent<Canvas>();
     editor.colorCanv = &colors.AddComponent<Canvas>();
     editor.ground = parts.floor;
     editor.uiElements = {parts.hud};
-    const char* axes[6] = {"PosX", "PosY", "PosZ", "RotX", "RotY", "RotZ"};
     SpecialEditorScript* ed = &editor;
+    using Change = void (SpecialEditorScript::*)(float);
+    struct ShiftSlider {
+        const char* name;
+        const char* label;
+        float limit;  // either end of the slider, from no change in the middle
+        Change apply;
+    };
+    static constexpr ShiftSlider kShifts[6] = {
+        {"PosX", "Pan X  -10 | 0 | +10", 10.0f, &SpecialEditorScript::CamXChange},
+        {"PosY", "Pan Y  -10 | 0 | +10", 10.0f, &SpecialEditorScript::CamYChange},
+        {"PosZ", "Pan Z  -10 | 0 | +10", 10.0f, &SpecialEditorScript::CamZChange},
+        {"RotX", "Turn X  -45 | 0 | +45 deg", 45.0f, &SpecialEditorScript::CamRotX},
+        {"RotY", "Turn Y  -45 | 0 | +45 deg", 45.0f, &SpecialEditorScript::CamRotY},
+        {"RotZ", "Turn Z  -45 | 0 | +45 deg", 45.0f, &SpecialEditorScript::CamRotZ}};
     for (int i = 0; i < 6; ++i) {
-        GameObject& holder =
-            ui.Rect(page1, axes[i], {{0.5f, 1.0f}, {0, -200.0f - 120.0f * i}, {800, 90}});
-        auto& slider = holder.AddComponent<Slider>();
+        const ShiftSlider& k = kShifts[i];
+        // 0..1 with the middle as at start: the reset puts every one of them at 0.5.
+        Slider& slider = EditorSlider(ui, page1, k.name, k.label, i);
         slider.value = 0.5f;
-        slider.onValueChanged = [ed, i](float v) {
-            switch (i) {
-                case 0:
-                    ed->CamXChange(v);
-                    break;
-                case 1:
-                    ed->CamYChange(v);
-                    break;
-                case 2:
-                    ed->CamZChange(v);
-                    break;
-                case 3:
-                    ed->CamRotX(v);
-                    break;
-                case 4:
-                    ed->CamRotY(v);
-                    break;
-                default:
-                    ed->CamRotZ(v);
-                    break;
-            }
+        slider.onValueChanged = [ed, k](float v) {
+            std::invoke(k.apply, ed, (v - 0.5f) * 2.0f * k.limit);
         };
-        editor.camRotPos.push_back(&holder);
+        editor.camRotPos.push_back(&slider.gameObject());
     }
-    GameObject& fov = ui.Rect(page2, "Fov", {{0.5f, 1.0f}, {0, -200}, {800, 90}});
-    auto& fovSlider = fov.AddComponent<Slider>();
-    fovSlider.minValue = 30.0f;
-    fovSlider.maxValue = 90.0f;
-    fovSlider.value = SpecialEditorScript::kDefaultFov;
+    // No change in the middle here too: the scene's own start values.
+    const float startFov = camera != nullptr ? camera->fieldOfView : CameraLayout{}.fieldOfView;
+    Slider& fovSlider =
+        EditorSlider(ui, page2, "Fov",
+                     fmt::format("Field of view  {:.0f} | {:.0f} | {:.0f} deg",
+                                 startFov - kFovReach, startFov, startFov + kFovReach),
+                     0);
+    fovSlider.minValue = startFov - kFovReach;
+    fovSlider.maxValue = startFov + kFovReach;
+    fovSlider.value = startFov;
     fovSlider.onValueChanged = [ed](float v) { ed->CamFovChange(v); };
-    GameObject& speed = ui.Rect(page2, "GameSpeed", {{0.5f, 1.0f}, {0, -320}, {800, 90}});
-    auto& speedSlider = speed.AddComponent<Slider>();
-    speedSlider.minValue = 0.5f;
-    speedSlider.maxValue = 5.0f;
+    Slider& speedSlider = EditorSlider(ui, page2, "GameSpeed", "Game speed  0 | 1 | 2", 1);
+    speedSlider.minValue = 0.0f;
+    speedSlider.maxValue = 2.0f;
     speedSlider.value = 1.0f;
     speedSlider.onValueChanged = [ed](float v) { ed->GameSpeedChane(v); };
     editor.unstableSliders = {&fovSlider, &speedSlider};
-    Button& exit = ui.ButtonBox(page1, "Exit", {{0.5f, 0.0f}, {0, 200}, {400, 120}}, kRed,
+    // On the panel, so both pages have them, inside the band.
+    const float buttonsY = -kEditorBand + 90.0f;
+    Button& pages = ui.ButtonBox(panel, "Page", {{0.5f, 1.0f}, {-220, buttonsY}, {400, 120}}, kBlue,
+                                 [ed] { ed->PageChange(); });
+    ui.Label(pages.gameObject(), "Label", {{0.5f, 0.5f}, {0, 0}, {400, 120}}, "Other page", 44,
+             kText);
+    Button& exit = ui.ButtonBox(panel, "Exit", {{0.5f, 1.0f}, {220, buttonsY}, {400, 120}}, kRed,
                                 [ed] { ed->ExitEditor(); });
     ui.Label(exit.gameObject(), "Label", {{0.5f, 0.5f}, {0, 0}, {400, 120}}, "Exit", 48, kText);
     panel.SetActive(false);

@@ -25,6 +25,13 @@ namespace {
 // 2023-01-01 00:00:00 UTC in seconds since 1970.
 constexpr double kHourOriginUtc = 1672531200.0;
 
+// Every factory scene's advert controller hears the ad service's initialisation again, while
+// "lastHour" is written only on pause, resume and quit: without this record each factory switch
+// would make a new offer. One per runtime, so one per start of the app.
+struct OfflineOfferRecord {
+    bool checked = false;
+};
+
 template <class T>
 T* At(const std::vector<T*>& list, int i) {
     return i >= 0 && i < static_cast<int>(list.size()) ? list[i] : nullptr;
@@ -244,11 +251,14 @@ void GameScript::SaveIncome() {
 }
 
 void GameScript::CheckOfflineIncome() {
+    bool& checked = runtime().RunState<OfflineOfferRecord>().checked;
+    if (checked) return;
     platform::Services& services = runtime().services();
     if (services.ads == nullptr || !services.ads->IsRewardedAvailable()) {
         Invoke("CheckOfflineIncome", 5.0f, [this] { CheckOfflineIncome(); });
         return;
     }
+    checked = true;
     if (services.prefs == nullptr || services.clock == nullptr) return;
     const float r = services.prefs->GetFloat(keys::kLastInc, 0);
     if (r <= 0.0f) return;

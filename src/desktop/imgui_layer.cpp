@@ -37,7 +37,34 @@ bool ImGuiLayer::Init(const GlWindow& window) {
 }
 
 void ImGuiLayer::Process(const SDL_Event& e) {
-    if (up_) ImGui_ImplSDL2_ProcessEvent(&e);
+    if (!up_) return;
+    ImGui_ImplSDL2_ProcessEvent(&e);
+    switch (e.type) {
+        case SDL_MOUSEMOTION:
+            pointerX_ = static_cast<float>(e.motion.x);
+            pointerY_ = static_cast<float>(e.motion.y);
+            pointerSeen_ = true;
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button != SDL_BUTTON_LEFT) break;
+            pointerX_ = static_cast<float>(e.button.x);
+            pointerY_ = static_cast<float>(e.button.y);
+            pointerSeen_ = true;
+            pointerHeld_ = e.type == SDL_MOUSEBUTTONDOWN;
+            if (pointerHeld_) pressedSinceFrame_ = true;
+            break;
+        default:
+            break;
+    }
+}
+
+void ImGuiLayer::FeedPointer() {
+    if (!feedPointer_ || !pointerSeen_) return;
+    ImGuiIO& io = ImGui::GetIO();
+    io.MousePos = ImVec2(pointerX_, pointerY_);
+    io.MouseDown[0] = pointerHeld_ || pressedSinceFrame_;
+    pressedSinceFrame_ = false;
 }
 
 bool ImGuiLayer::WantsMouse() const {
@@ -53,6 +80,7 @@ bool ImGuiLayer::BeginFrame(bool active) {
     if (!active_) return false;
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
+    FeedPointer();
     ImGui::NewFrame();
     return true;
 }

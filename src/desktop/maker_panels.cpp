@@ -30,7 +30,9 @@ constexpr float kBgAlpha = 0.88f;
 constexpr float kCaptureItemWidth = 150.0f;
 constexpr float kEditorItemWidth = 170.0f;
 constexpr float kPickerWidth = 230.0f;
+constexpr float kMinEditorHeight = 160.0f;
 constexpr const char* kColourTitles[] = {"Ground colour", "Line colour", "Sky colour"};
+constexpr int kStationNames = 3;
 constexpr size_t kSpawnBoxGroup = 10;
 constexpr size_t kTruckGroup = 11;
 
@@ -101,6 +103,10 @@ GameObject* MakerPanels::EditorRoot(const SpecialEditorScript& editor) {
 void MakerPanels::Draw() {
     if (capturePanel_) {
         if (CreativeScript* capture = FindCapturePanel(runtime_)) {
+            // The scene keeps its panel hidden; open here it is live: the buy-sign switch acts,
+            // the refresh takes the lines' own buttons, and the makers' key is on.
+            GameObject& panel = capture->gameObject();
+            if (!panel.activeSelf()) panel.SetActive(true);
             DrawCapture(*capture);
         } else {
             ImGui::SetNextWindowPos(ImVec2(kMargin, kBelowHud), ImGuiCond_FirstUseEver);
@@ -173,6 +179,15 @@ void MakerPanels::DrawCapture(CreativeScript& capture) {
         for (const ElementToggle& t : kInterfaceToggles) {
             ImGui::TableNextColumn();
             GameObject* element = capture.elements[static_cast<size_t>(t.element)];
+            if (t.element == kStationNames) {
+                // The names stand on every station's sign, switched through their list.
+                const std::vector<GameObject*>& names = capture.stationNameList;
+                if (Toggle(t.label, element ? Shown(element) : AnyShown(names),
+                           element != nullptr || !names.empty())) {
+                    (capture.*t.flip)();
+                }
+                continue;
+            }
             if (Toggle(t.label, Shown(element), element != nullptr)) (capture.*t.flip)();
         }
         ImGui::TableNextColumn();
@@ -216,13 +231,25 @@ void MakerPanels::DrawCapture(CreativeScript& capture) {
         if (Button("Refresh buy buttons")) capture.UpdateButtons();
     }
     if (Header("Tuning", false)) {
-        ImGui::DragFloat("Game speed", &speedFactor_, 0.05f, 0.0f, 20.0f, "%.2f");
+        // The values in force until the maker edits one; Apply hands all three over.
+        if (!tuningEdited_) {
+            const CreativeScript::GameParams inForce = capture.gameParams();
+            speedFactor_ = inForce.gameSpeed;
+            incomeFactor_ = inForce.incomeMultiply;
+            priceFactor_ = inForce.priceMultiply;
+        }
+        tuningEdited_ |= ImGui::DragFloat("Game speed", &speedFactor_, 0.05f, 0.0f, 20.0f, "%.2f");
         Probe("Game speed");
-        ImGui::DragFloat("Income factor", &incomeFactor_, 0.05f, 0.0f, 100.0f, "%.2f");
+        tuningEdited_ |=
+            ImGui::DragFloat("Income factor", &incomeFactor_, 0.05f, 0.0f, 100.0f, "%.2f");
         Probe("Income factor");
-        ImGui::DragFloat("Price factor", &priceFactor_, 0.05f, 0.0f, 100.0f, "%.2f");
+        tuningEdited_ |=
+            ImGui::DragFloat("Price factor", &priceFactor_, 0.05f, 0.0f, 100.0f, "%.2f");
         Probe("Price factor");
-        if (Button("Apply")) capture.SetGameParams(speedFactor_, incomeFactor_, priceFactor_);
+        if (Button("Apply")) {
+            capture.SetGameParams(speedFactor_, incomeFactor_, priceFactor_);
+            tuningEdited_ = false;
+        }
         Tooltip("A 0 counts as 1");
     }
     if (Header("Camera", false)) {
@@ -248,6 +275,34 @@ void MakerPanels::DrawCapture(CreativeScript& capture) {
 
 // --- tuning editor ---
 
+bool MakerPanels::SceneControlsBand(const GameObject& root, float& top, float& bottom) const {
+    const ImVec2 display = ImGui::GetIO().DisplaySize;
+    const glm::vec2 screen = runtime_.screenSize();
+    if (screen.x <= 0.0f || screen.y <= 0.0f) return false;
+    // Screen pixels have their origin at the bottom left, ImGui's at the top left.
+    const float scale = display.y / screen.y;
+    bool found = false;
+    auto visit = [&](const auto& self, const GameObject& o) -> void {
+        if (!o.activeSelf()) return;
+        const Graphic* graphic = o.GetComponent<Image>();
+        if (graphic == nullptr) graphic = o.GetComponent<Text>();
+        const bool control = (graphic != nullptr && graphic->raycastTarget) ||
+                             o.GetComponent<fw::Slider>() != nullptr ||
+                             o.GetComponent<fw::Button>() != nullptr;
+        Rect r;
+        if (control && UiSystem::ScreenRect(o, screen, r)) {
+            const float y0 = display.y - r.max.y * scale;
+            const float y1 = display.y - r.min.y * scale;
+            top = found ? std::min(top, y0) : y0;
+            bottom = found ? std::max(bottom, y1) : y1;
+            found = true;
+        }
+        for (const GameObject* child : o.children()) self(self, *child);
+    };
+    if (root.activeInHierarchy()) visit(visit, root);
+    return found;
+}
+
 int MakerPanels::OpenColourTab(const SpecialEditorScript& editor) const {
     if (editor.colorCanv == nullptr) return colourTab_;
     const GameObject& holder = editor.colorCanv->gameObject();
@@ -265,11 +320,18 @@ void MakerPanels::DrawEditor(SpecialEditorScript& editor) {
         gameSpeed_ = 1.0f;
         colourTab_ = -1;
     }
-    // Pinned to the bottom right corner: its pages differ in height and it grows upwards.
+    // Pinned to a right corner on the side of the screen that the scene's own editor page
+    // leaves free, so none of its controls is covered; it scrolls when that side is short.
     const ImVec2 display = ImGui::GetIO().DisplaySize;
-    ImGui::SetNextWindowPos(ImVec2(display.x - kMargin, display.y - kMargin), ImGuiCond_Always,
-                            ImVec2(1.0f, 1.0f));
-    ImGui::SetNextWindowSizeConstraints(ImVec2(kPanelWidth, 0.0f), ImVec2(kPanelWidth, FLT_MAX));
+    float top = 0.0f, bottom = 0.0f;
+    const bool band = SceneControlsBand(*EditorRoot(editor), top, bottom);
+    const bool below = !band || display.y - bottom >= top;
+    const float room = !band ? display.y : below ? display.y - bottom : top;
+    ImGui::SetNextWindowPos(ImVec2(display.x - kMargin, below ? display.y - kMargin : kMargin),
+                            ImGuiCond_Always, ImVec2(1.0f, below ? 1.0f : 0.0f));
+    ImGui::SetNextWindowSizeConstraints(
+        ImVec2(kPanelWidth, 0.0f),
+        ImVec2(kPanelWidth, std::max(room - 2.0f * kMargin, kMinEditorHeight)));
     ImGui::SetNextWindowBgAlpha(kBgAlpha);
     bool open = true;
     bool wipe = false;
@@ -342,7 +404,7 @@ void MakerPanels::DrawEditorCamera(SpecialEditorScript& editor) {
     axisSliders(turn_, kTurn, 180.0f, "%.0f deg");
     ImGui::Separator();
     Camera* camera = editor.main != nullptr ? editor.main : runtime_.mainCamera();
-    float fov = camera != nullptr ? camera->fieldOfView : SpecialEditorScript::kDefaultFov;
+    float fov = camera != nullptr ? camera->fieldOfView : editor.camDefaultFov;
     ImGui::BeginDisabled(camera == nullptr);
     if (Slider("Field of view", fov, 10.0f, 120.0f, "%.0f deg")) editor.CamFovChange(fov);
     ImGui::EndDisabled();

@@ -56,6 +56,8 @@ private:
     bool DrawEditorScene(SpecialEditorScript& editor);
     void DrawColourTab(SpecialEditorScript& editor, int tab);
     int OpenColourTab(const SpecialEditorScript& editor) const;
+    // The rows (ImGui pixels) that the scene's own editor page has controls in; false if none.
+    bool SceneControlsBand(const GameObject& root, float& top, float& bottom) const;
     bool ReadColour(const SpecialEditorScript& editor, int tab, glm::vec4& out) const;
     void WriteColour(const SpecialEditorScript& editor, int tab, const glm::vec4& colour);
 
@@ -68,8 +70,10 @@ private:
     Runtime& runtime_;
     bool capturePanel_;
 
-    // Capture panel inputs: applied by their buttons, not read back from the game.
+    // Capture panel inputs: the tuning fields follow the game until edited, then wait for
+    // Apply; the camera fields are applied by their buttons.
     float speedFactor_ = 1.0f, incomeFactor_ = 1.0f, priceFactor_ = 1.0f;
+    bool tuningEdited_ = false;
     glm::vec3 rangeOffset_{0.0f};
     glm::vec3 turnBy_{0.0f};
 

@@ -176,7 +176,10 @@ int PlayLoop::Open() {
     }
     start_ = Clock::now();
     last_ = start_;
-    if (options_.input != nullptr) scripted_ = std::make_unique<ScriptedEvents>(*options_.input);
+    if (options_.input != nullptr) {
+        scripted_ = std::make_unique<ScriptedEvents>(*options_.input);
+        imgui_.FeedPointerFromEvents(true);
+    }
     return 0;
 }
 
@@ -299,6 +302,10 @@ void PlayLoop::Handle(const SDL_Event& e) {
         case SDL_KEYDOWN:
             if (e.key.keysym.sym == SDLK_F1 && e.key.repeat == 0) devPanel_ = !devPanel_;
             if (!imgui_.WantsKeyboard()) input_.Handle(e, runtime_.input(), &router_);
+            break;
+        case SDL_MOUSEWHEEL:
+            // Scrolling a panel must not zoom the game under it.
+            if (!imgui_.WantsMouse()) input_.Handle(e, runtime_.input(), &router_);
             break;
         default:
             input_.Handle(e, runtime_.input(), &router_);

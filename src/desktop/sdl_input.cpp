@@ -141,19 +141,25 @@ void SdlInput::BeginFrame(InputState& input) {
     const bool fingersDown =
         std::any_of(fingers_.begin(), fingers_.end(), [](const Finger& f) { return f.used; });
     if (pendingWheel_ != 0.0f && !mouseHeld_ && !fingersDown) {
-        if (!pinching_) {
-            // The fingers land first; the spread starts with the next frame.
+        const float startHalf = std::max(drawableSize_.y * 0.08f, 24.0f);
+        const float next = pinchHalf_ * std::pow(kPinchStep, pendingWheel_);
+        const bool regrip = pinching_ && (next < kPinchMinHalf ||
+                                          next > std::max(drawableSize_.x, drawableSize_.y));
+        if (!pinching_ || regrip) {
+            // The fingers land first; the spread starts with the next frame. A long spin would
+            // have them meet (or leave the window) and stall the zoom: they land again at the
+            // starting spread, a new pinch that the camera measures afresh, and the wheel goes on
+            // from there.
             pinching_ = true;
-            pinchCentre_ = mouse_;
-            pinchHalf_ = std::max(drawableSize_.y * 0.08f, 24.0f);
+            if (!regrip) pinchCentre_ = mouse_;
+            pinchHalf_ = startHalf;
             const glm::vec2 d(pinchHalf_, 0.0f);
             input.SetTouch(kPinchTouchIds[0], TouchPhase::Began, pinchCentre_ - d);
             input.SetTouch(kPinchTouchIds[1], TouchPhase::Began, pinchCentre_ + d);
             pinchIdle_ = 0;
             return;
         }
-        pinchHalf_ = std::clamp(pinchHalf_ * std::pow(kPinchStep, pendingWheel_), 8.0f,
-                                std::max(drawableSize_.x, drawableSize_.y) * 2.0f);
+        pinchHalf_ = next;
         pendingWheel_ = 0.0f;
         pinchIdle_ = 0;
         const glm::vec2 d(pinchHalf_, 0.0f);

@@ -23,6 +23,8 @@ public:
     static constexpr int kPinchIdleFrames = 4;
     // Spread factor of the synthetic fingers per wheel notch.
     static constexpr float kPinchStep = 1.12f;
+    // Half the synthetic fingers' spread below which they are lifted and land again.
+    static constexpr float kPinchMinHalf = 8.0f;
 
     void SetViewport(glm::vec2 windowSize, glm::vec2 drawableSize);
     glm::vec2 ToScreen(float windowX, float windowY) const;

@@ -40,6 +40,7 @@ void CreativeScript::ShowHideMoney() {
 }
 void CreativeScript::ShowHideStationNames() {
     ToggleElement(3);
+    for (GameObject* plate : stationNameList) FlipSelf(plate);
 }
 void CreativeScript::ShowHideRewardedBts() {
     ToggleElement(4);
@@ -129,6 +130,12 @@ void CreativeScript::SetGameParams(float gameSpeed, float incomeMultiply, float 
     gs->incomeMultiply = OneIfZero(incomeMultiply);
     gs->priceMultiply = OneIfZero(priceMultiply);
     UpdateButtons();
+}
+
+CreativeScript::GameParams CreativeScript::gameParams() const {
+    const GameScript* gs = GameScript::Instance;
+    if (gs == nullptr) return {};
+    return {gs->gameSpeed, gs->incomeMultiply, gs->priceMultiply};
 }
 
 void CreativeScript::AddCamStart(glm::vec3 offset) {

@@ -11,6 +11,8 @@
 //                    11 truck group (empty entries are skipped)
 //   spawnBoxList     decorative boxes switched with elements[10], each by its own flag
 //   truckList        trucks switched with elements[11], each by its own flag
+//   stationNameList  name plates switched with elements[3], each by its own flag: a scene whose
+//                    stations carry their names on their own signs has no one object for them
 // Reads at run time: GameManager::Instance, GameScript::Instance (productionLines, the three
 // base values, ActivateBoost), each line's lineCanvas and stationList, each station's
 // unlockCanvas, speedCanvas and subMachineList, and the main camera with its CamScrollScript.
@@ -34,6 +36,7 @@ public:
 
     std::vector<GameObject*> spawnBoxList;
     std::vector<GameObject*> truckList;
+    std::vector<GameObject*> stationNameList;
 
 private:
     bool shideUpgBts = false;
@@ -75,8 +78,13 @@ public:
 
     void UpdateButtons();
 
-    // Readout for the makers' panel.
+    // Readouts for the makers' panel.
     bool upgradeButtonsShown() const { return shideUpgBts; }
+    struct GameParams {
+        float gameSpeed = 1.0f, incomeMultiply = 1.0f, priceMultiply = 1.0f;
+    };
+    // The game controller's three base values in force; 1 each without one.
+    GameParams gameParams() const;
 
 private:
     void ToggleElement(int index);

@@ -4,14 +4,31 @@
 #include <algorithm>
 
 #include "core/game_script.h"
+#include "core/remote_values.h"
+#include "engine/game_object.h"
 #include "engine/runtime.h"
 #include "production/production_line_script.h"
 #include "production/production_station_script.h"
+#include "tools/creative_script.h"
 
 namespace fw {
 
+void EditorScript::Awake() {
+    specPanel_ = remote::Get(runtime().services().remote, remote::kSpecPanel);
+}
+
+bool EditorScript::MakerToolsEnabled() const {
+    if (specPanel_) return true;
+    // Looked up at a key press only; the panel may be shown or hidden at any time.
+    for (const GameObject* root : runtime().roots()) {
+        const CreativeScript* capture = root->GetComponentInChildren<CreativeScript>(true);
+        if (capture != nullptr && capture->gameObject().activeInHierarchy()) return true;
+    }
+    return false;
+}
+
 void EditorScript::Update() {
-    if (runtime().input().GetKeyDown(kUnlockKey)) UnlockAll();
+    if (runtime().input().GetKeyDown(kUnlockKey) && MakerToolsEnabled()) UnlockAll();
 }
 
 void EditorScript::UnlockAll() {

@@ -52,14 +52,19 @@ void SpecialEditorScript::Start() {
     if (main != nullptr) {
         camRot = tools::ToEulerDegrees(main->transform().rotation());
         camDefaultPos = main->transform().position();
+        camDefaultFov = main->fieldOfView;
     }
 }
 
 void SpecialEditorScript::ShiftCorners(glm::vec3 shift) {
     CamScrollScript* cam = FactoryCamera(runtime(), main);
     if (cam == nullptr) return;
+    // The camera moves with its rectangle at once; left behind, it would jump by the whole
+    // shift at the first touch after the editor closes.
+    const glm::vec3 moved = p0Pos + shift - cam->p0;
     cam->p0 = p0Pos + shift;
     cam->p1 = p1Pos + shift;
+    cam->transform().SetPosition(cam->transform().position() + moved);
 }
 
 void SpecialEditorScript::CamXChange(float xVal) {
@@ -195,7 +200,9 @@ void SpecialEditorScript::ResetToDefaults() {
         if (holder == nullptr) continue;
         if (Slider* slider = holder->GetComponent<Slider>()) slider->SetValue(0.5f);
     }
-    // The corners go back to where they were at start, shifted by nothing.
+    // The corners go back to where they were at start, shifted by nothing. Applying the two
+    // start x values as shifts, one after the other, would leave the whole rectangle pushed
+    // sideways by the far corner's x, which no maker asking for the defaults wants.
     if (CamScrollScript* cam = FactoryCamera(runtime(), main)) {
         cam->p0 = defaultP0Pos;
         cam->p1 = defaultP1Pos;
@@ -205,9 +212,10 @@ void SpecialEditorScript::ResetToDefaults() {
         main->transform().SetRotation(tools::FromEulerDegrees(camRot));
     }
     GameSpeedChane(1.0f);
-    CamFovChange(kDefaultFov);
+    // The scene's start value rather than a fixed 60, which no factory starts with.
+    CamFovChange(camDefaultFov);
     if (unstableSliders.size() > 0 && unstableSliders[0] != nullptr) {
-        unstableSliders[0]->SetValue(kDefaultFov);
+        unstableSliders[0]->SetValue(camDefaultFov);
     }
     if (unstableSliders.size() > 1 && unstableSliders[1] != nullptr) {
         unstableSliders[1]->SetValue(1.0f);

@@ -8,7 +8,7 @@
 //                    gesture's target)
 //   colorCanv        holder of the colour tabs: child 0 ground, child 1 lines, child 2 sky
 //   camRotPos        objects carrying the camera position and rotation Sliders, whose middle
-//                    (0.5) means "as at start"; ResetToDefaults puts them there
+//                    (0.5) must mean "as at start": ResetToDefaults puts them there
 //   unstableSliders  0: field-of-view Slider, 1: game-speed Slider
 //   ground, env      the ground plane and the surrounding scenery
 //   uiElements       the interface elements HideUI hides and shows
@@ -33,8 +33,6 @@ class Slider;
 
 class SpecialEditorScript : public Component {
 public:
-    static constexpr float kDefaultFov = 60.0f;
-
     static inline SpecialEditorScript* Instance = nullptr;
 
     Camera* main = nullptr;
@@ -44,6 +42,8 @@ public:
     glm::vec3 defaultP0Pos{0.0f};
     glm::vec3 defaultP1Pos{0.0f};
     glm::vec3 camDefaultPos{0.0f};
+    // The scene's own start value, so that a reset is "as at start" whatever the scene sets.
+    float camDefaultFov = 0.0f;
     std::vector<GameObject*> camRotPos;
     std::vector<Slider*> unstableSliders;
     Canvas* canv1 = nullptr;

@@ -463,5 +463,38 @@ TEST_F(AdManagerTest, NoOfflineOfferWithinTheSameHour) {
     EXPECT_FALSE(ui->offlienIncomePanel->activeSelf());
 }
 
+TEST_F(AdManagerTest, OfflineOfferIsMadeOncePerStartOfTheApp) {
+    Make();
+    const int lastHour = 30000;
+    world->prefs().SetFloat("lastInc", 100.0f);
+    world->prefs().SetInt("lastHour", lastHour);
+    world->clock().Set(1672531200.0 + (lastHour + 3) * 3600.0);
+    // Two factory scenes: every new scene's controller hears "initialised" again.
+    auto scene = [this](Runtime&) {
+        ui = &world->MakeUi();
+        GameObject& game = world->Object("game");
+        gs = &game.AddComponent<GameScript>();
+        wallet = &game.AddComponent<GameManager>();
+        content::BindFactoryLinks(gs, wallet);
+        ads = &world->With<AdManagerScript>("ads");
+    };
+    world->rt().SetBuildList({scene, scene});
+    world->rt().LoadScene(0);
+    world->Step(3);
+    ASSERT_TRUE(ui->offlienIncomePanel->activeSelf());
+    ui->OfflineIncomeBtClick(false);
+    const float paid = wallet->coinCount;
+    EXPECT_GT(paid, 0.0f);
+
+    for (int next : {1, 0, 1}) {
+        // Later hours too: "lastHour" was not rewritten, but the offer was already made.
+        world->clock().Set(1672531200.0 + (lastHour + 4 + next) * 3600.0);
+        world->rt().LoadScene(next);
+        world->Step(3);
+        EXPECT_FALSE(ui->offlienIncomePanel->activeSelf()) << "scene " << next;
+        EXPECT_EQ(gs->offlineIncome(), 0.0f);
+    }
+}
+
 }  // namespace
 }  // namespace fw

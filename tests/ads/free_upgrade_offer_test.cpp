@@ -126,5 +126,26 @@ TEST_F(FreeUpgradeOfferTest, OneButtonIsMarkedAtATimeAndItsVideoGrantsTheLevel) 
     EXPECT_EQ(MarkedCount(), 0);
 }
 
+TEST_F(FreeUpgradeOfferTest, AFreeFaceWithoutAVideoGivesTheButtonBackAndOffersAgainLater) {
+    Build({100, 300, 200});
+    AdManagerScript& ads = *world.ads;
+    ads.ShowUpgradeRwBt();
+    ASSERT_TRUE(Marked(Bt(2)));
+    platform::AdService* service = world.rt().services().ads;
+    world.rt().services().ads = nullptr;  // no video to be had
+    stations[2]->SubButtonClick(0);
+    EXPECT_EQ(world.analytics().CountEvents("ad_not_ready"), 1);
+    EXPECT_EQ(ads.upgRewardedBt, nullptr);
+    EXPECT_EQ(MarkedCount(), 0);
+    // The next tap is an ordinary purchase.
+    world.wallet->coinCount = 200.0f;
+    stations[2]->SubButtonClick(0);
+    EXPECT_EQ(stations[2]->subMachineList[0].level, 1);
+    world.rt().services().ads = service;
+    world.wallet->coinCount = 0.0f;
+    world.RunSeconds(3.1f);
+    EXPECT_EQ(MarkedCount(), 1);
+}
+
 }  // namespace
 }  // namespace fw

@@ -369,6 +369,126 @@ TEST_F(FactorySceneTest, ProgressPartsFindWhatTheirContractsRead) {
     EXPECT_NE(rt_->Find("Editor")->GetComponent<EditorScript>(), nullptr);
 }
 
+TEST_F(FactorySceneTest, CapturePanelSwitchesTheScenesOwnObjects) {
+    Open();
+    Reveal(1);
+    Reveal(2);
+    UIManager& ui = *UIManager::Instance;
+    CreativeScript& capture = *rt_->Find("CreativePanel")->GetComponent<CreativeScript>();
+    struct Case {
+        int element;
+        void (CreativeScript::*flip)();
+        GameObject* expected;
+    };
+    const Case cases[] = {
+        {0, &CreativeScript::ShowHideMute, ui.settingsBt},
+        {1, &CreativeScript::ShowHideIncome, &ui.incomeRateText->gameObject()},
+        {2, &CreativeScript::ShowHideMoney, ui.coinText1->gameObject().parent()},
+        {4, &CreativeScript::ShowHideRewardedBts, ui.rwButtons[0]->parent()},
+        {5, &CreativeScript::ShowHideRewardIncome, ui.rwButtons[0]},
+        {6, &CreativeScript::ShowHideRewardSpeed, ui.rwButtons[1]},
+        {7, &CreativeScript::ShowHideGround, rt_->Find("Floor")},
+    };
+    for (const Case& c : cases) {
+        GameObject* element = capture.elements[static_cast<size_t>(c.element)];
+        ASSERT_EQ(element, c.expected) << "element " << c.element;
+        ASSERT_NE(element, nullptr) << "element " << c.element;
+        const bool before = element->activeInHierarchy();
+        (capture.*c.flip)();
+        EXPECT_NE(element->activeInHierarchy(), before) << "element " << c.element;
+        (capture.*c.flip)();
+        EXPECT_EQ(element->activeInHierarchy(), before) << "element " << c.element;
+    }
+    EXPECT_EQ(ui.rwButtons[1]->parent(), capture.elements[4]) << "one holder for both";
+
+    // Groups that stand once per line or station, switched through their lists.
+    ASSERT_EQ(capture.truckList.size(), 3u);
+    ASSERT_EQ(capture.spawnBoxList.size(), 3u);
+    ASSERT_FALSE(capture.stationNameList.empty());
+    for (auto [flip, list] :
+         {std::pair{&CreativeScript::ShowHideStationNames, &capture.stationNameList},
+          std::pair{&CreativeScript::ShowHideTrucks, &capture.truckList},
+          std::pair{&CreativeScript::ShowHideSpawnBox, &capture.spawnBoxList}}) {
+        (capture.*flip)();
+        for (GameObject* o : *list) EXPECT_FALSE(o->activeSelf()) << o->name;
+        (capture.*flip)();
+        for (GameObject* o : *list) EXPECT_TRUE(o->activeSelf()) << o->name;
+    }
+
+    // Open, the panel's buy-sign switch shows every sign and hides them again.
+    ProductionStationScript* station = nullptr;
+    for (ProductionStationScript* s : Line(0)->stationList) {
+        if (!s->isFinalStation) station = s;
+    }
+    ASSERT_NE(station, nullptr);
+    capture.gameObject().SetActive(true);
+    capture.ShowHideUpgradeBts();
+    EXPECT_TRUE(Line(0)->lineCanvas->activeSelf());
+    EXPECT_TRUE(station->unlockCanvas->activeSelf());
+    EXPECT_TRUE(station->speedCanvas->activeSelf());
+    capture.ShowHideUpgradeBts();
+    EXPECT_FALSE(Line(0)->lineCanvas->activeSelf());
+    EXPECT_FALSE(station->unlockCanvas->activeSelf());
+}
+
+TEST_F(FactorySceneTest, TheOpenEditorLeavesTheFloorToTheFingerAndCentresItsSliders) {
+    Open();
+    SpecialEditorScript& editor = *SpecialEditorScript::Instance;
+    GameObject& panel = *editor.canv1->gameObject().parent();
+    panel.SetActive(true);
+    Run(0.1f);
+    const glm::vec2 screen = rt_->screenSize();
+    auto inEditor = [&](const GameObject* o) {
+        for (; o != nullptr; o = o->parent()) {
+            if (o == &panel) return true;
+        }
+        return false;
+    };
+    auto editorHit = [&](glm::vec2 at) {
+        std::vector<RaycastResult> hits;
+        rt_->ui().Raycast(at, screen, hits);
+        for (const RaycastResult& h : hits) {
+            if (inEditor(h.gameObject)) return h.gameObject;
+        }
+        return static_cast<GameObject*>(nullptr);
+    };
+    // Its controls keep to the upper half; the floor below takes drags as usual.
+    for (float y : {0.1f, 0.3f, 0.45f}) {
+        const GameObject* hit = editorHit({screen.x * 0.5f, screen.y * y});
+        EXPECT_EQ(hit, nullptr) << "at " << y << ": " << (hit ? hit->name : "");
+    }
+    std::vector<GameObject*> controls = editor.camRotPos;
+    controls.push_back(rt_->Find("Exit"));
+    for (GameObject* control : controls) {
+        ASSERT_NE(control, nullptr);
+        Rect r;
+        ASSERT_TRUE(UiSystem::ScreenRect(*control, screen, r));
+        EXPECT_GE(r.min.y, screen.y * 0.5f) << control->name;
+        EXPECT_EQ(editorHit(r.center()), control) << control->name;
+    }
+
+    // Every shift slider starts in its middle, which is no change, and says its range.
+    CamScrollScript& cam = *rt_->mainCamera()->gameObject().GetComponent<CamScrollScript>();
+    const glm::vec3 p0 = cam.p0;
+    for (GameObject* holder : editor.camRotPos) {
+        Slider& slider = *holder->GetComponent<Slider>();
+        EXPECT_EQ(slider.value, 0.5f) << holder->name;
+        GameObject* label = holder->parent()->Find(holder->name + "Label");
+        ASSERT_NE(label, nullptr) << holder->name;
+        EXPECT_NE(label->GetComponent<Text>()->text.find("| 0 |"), std::string::npos);
+    }
+    Slider& panX = *editor.camRotPos[0]->GetComponent<Slider>();
+    panX.SetValue(1.0f);
+    EXPECT_FLOAT_EQ(cam.p0.x, p0.x + 10.0f);
+    panX.SetValue(0.5f);
+    EXPECT_FLOAT_EQ(cam.p0.x, p0.x);
+    // The field of view starts, and resets, at the scene's own start value.
+    EXPECT_EQ(editor.unstableSliders[0]->value, layout_.camera.fieldOfView);
+    editor.CamFovChange(80.0f);
+    editor.ResetToDefaults();
+    EXPECT_EQ(rt_->mainCamera()->fieldOfView, layout_.camera.fieldOfView);
+}
+
 TEST_F(FactorySceneTest, HudButtonsOpenUpgradesAndGlideToTheOffice) {
     Open();
     UIManager& ui = *UIManager::Instance;

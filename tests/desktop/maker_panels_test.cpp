@@ -150,6 +150,14 @@ void BuildToolScene(test::ProductionWorld& world) {
     GameObject& root = world.Object("EditorRoot", &tools, false);
     SpecialEditorScript& editor = root.AddComponent<SpecialEditorScript>();
     editor.canv1 = &world.Object("Page1", &root).AddComponent<Canvas>();
+    // The scene's own page: a slider low on the screen, which the desktop window must leave clear.
+    GameObject& slider = world.Object("InSceneSlider", &editor.canv1->gameObject());
+    RectTransform& slot = slider.AddComponent<RectTransform>();
+    slot.anchorMin = slot.anchorMax = glm::vec2(0.5f, 1.0f);
+    slot.anchoredPosition = glm::vec2(0.0f, -1300.0f);
+    slot.sizeDelta = glm::vec2(900.0f, 120.0f);
+    slider.AddComponent<Image>();
+    slider.AddComponent<Slider>();
     editor.canv2 = &world.Object("Page2", &root, false).AddComponent<Canvas>();
     GameObject& colours = world.Object("Colours", &root);
     editor.colorCanv = &colours.AddComponent<Canvas>();
@@ -261,10 +269,12 @@ protected:
 TEST_F(PanelTest, CapturePanelShowsOnlyWhenAskedFindsAHiddenComponentAndNotesAMissingOne) {
     Open(false);
     EXPECT_FALSE(Shows(MakerPanels::kCaptureTitle));
+    EXPECT_FALSE(rt().Find("Capture")->activeInHierarchy()) << "hidden while the panel is shut";
 
-    Open(true);
     ASSERT_EQ(MakerPanels::FindCapturePanel(rt()), FindInScene<CreativeScript>(rt()));
-    ASSERT_FALSE(rt().Find("Capture")->activeInHierarchy());
+    Open(true);
+    // Open, the scene's panel is live: its buy-sign switch and full refresh act.
+    EXPECT_TRUE(rt().Find("Capture")->activeInHierarchy());
     EXPECT_TRUE(Shows(MakerPanels::kCaptureTitle));
     EXPECT_TRUE(rects_.count("Money"));
 
@@ -303,6 +313,45 @@ TEST_F(PanelTest, CaptureControlsCallTheirOperations) {
     ASSERT_TRUE(truck.activeSelf());
     Click("Trucks", 0.1f);
     EXPECT_FALSE(truck.activeSelf());
+}
+
+TEST_F(PanelTest, TuningFieldsShowTheValuesInForce) {
+    GameScript& game = *GameScript::Instance;
+    game.gameSpeed = 2.5f;
+    game.incomeMultiply = 3.0f;
+    game.priceMultiply = 0.5f;
+    Open(true);
+    Click("Tuning", 0.1f);
+    // Applied untouched, they hand back exactly what is in force.
+    Click("Apply");
+    EXPECT_EQ(game.gameSpeed, 2.5f);
+    EXPECT_EQ(game.incomeMultiply, 3.0f);
+    EXPECT_EQ(game.priceMultiply, 0.5f);
+    // And they follow a change made elsewhere (the editor's game speed, say).
+    game.gameSpeed = 4.0f;
+    Click("Apply");
+    EXPECT_EQ(game.gameSpeed, 4.0f);
+}
+
+TEST_F(PanelTest, TheEditorWindowLeavesTheScenesOwnControlsClear) {
+    Open(false);
+    OpenEditorByGesture();
+    Frame();
+    Frame();
+    const ImGuiWindow* w = ImGui::FindWindowByName(MakerPanels::kEditorTitle);
+    ASSERT_NE(w, nullptr);
+    Rect slider;
+    ASSERT_TRUE(UiSystem::ScreenRect(*rt().Find("InSceneSlider"), rt().screenSize(), slider));
+    // Screen pixels from the bottom left against ImGui's from the top left.
+    const float height = ImGui::GetIO().DisplaySize.y;
+    const float scale = height / rt().screenSize().y;
+    const float sliderTop = height - slider.max.y * scale;
+    const float sliderBottom = height - slider.min.y * scale;
+    ASSERT_GT(w->Size.y, 100.0f);
+    // Here the room is above the slider.
+    EXPECT_GE(w->Pos.y, 0.0f);
+    EXPECT_LE(w->Pos.y + w->Size.y, sliderTop)
+        << "slider from " << sliderTop << " to " << sliderBottom;
 }
 
 class GestureTest : public PanelTest, public ::testing::WithParamInterface<bool> {

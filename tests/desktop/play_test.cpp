@@ -2,6 +2,7 @@
 // the frame-time line and the advert overlay.
 #include "desktop/play.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -14,6 +15,7 @@
 #include <stb_image.h>
 
 #include "desktop/demo_scene.h"
+#include "engine/input_script.h"
 #include "engine/runtime.h"
 #include "platform/service_host.h"
 
@@ -191,6 +193,47 @@ TEST_F(PlayTest, RewardedVideoCoversTheWindowWithCountdownAndClose) {
     // The corners are the overlay's near-black, not the sky.
     EXPECT_LT(glm::length(pic.At({4, 4})), 0.2f);
     EXPECT_LT(glm::length(pic.At({4, static_cast<float>(pic.height - 200)})), 0.2f);
+}
+
+// Scripted taps press the makers' panels too, and a wheel turned over a panel stays there.
+TEST_F(PlayTest, ScriptedClickPressesAPanelButtonAndTheWheelOverItLeavesTheGame) {
+    // A 200 x 100 button at (40, 40) from the window's top left; the script's points are
+    // drawable pixels from the bottom left, here the same size as the window.
+    InputScript script;
+    std::string error;
+    ASSERT_TRUE(
+        InputScript::Parse("4 move 140 870\n"
+                           "6 down 140 870\n"
+                           "8 up 140 870\n",
+                           script, error))
+        << error;
+    PlayOptions options;
+    options.frames = 30;
+    options.input = &script;
+    int frame = 0, presses = 0, touchesAfterWheel = 0;
+    bool hovered = false;
+    options.drawPanels = [&] {
+        ++frame;
+        ImGui::SetNextWindowPos(ImVec2(32, 32));
+        ImGui::Begin("Scripted", nullptr,
+                     ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_AlwaysAutoResize);
+        if (ImGui::Button("Press me", ImVec2(200, 100))) ++presses;
+        ImGui::End();
+        if (frame == 14) {
+            hovered = ImGui::GetIO().WantCaptureMouse;
+            SDL_Event wheel{};
+            wheel.type = SDL_MOUSEWHEEL;
+            wheel.wheel.y = -3;
+            wheel.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+            SDL_PushEvent(&wheel);
+        }
+        if (frame > 14)
+            touchesAfterWheel = std::max(touchesAfterWheel, runtime_->input().touchCount());
+    };
+    ASSERT_EQ(RunPlay(*runtime_, options), 0);
+    EXPECT_EQ(presses, 1);
+    ASSERT_TRUE(hovered) << "the scripted pointer rests on the panel";
+    EXPECT_EQ(touchesAfterWheel, 0) << "no pinch fingers for the game";
 }
 
 TEST(PlayWithoutDisplayTest, SaysWhyAndRunPlayFailsCleanly) {

@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 #include <glm/geometric.hpp>
 
+#include "camera/cam_scroll_script.h"
+#include "engine/render.h"
+#include "runtime_world.h"
+
 namespace fw::desktop {
 namespace {
 
@@ -165,6 +169,35 @@ TEST_F(SdlInputTest, WheelPinchesAroundTheMouseAndLiftsWhenIdle) {
     EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::Ended);
     in.EndFrame();
     EXPECT_EQ(in.touchCount(), 0);
+}
+
+// A long spin, one notch a frame, through the factory camera's own pinch: the synthetic fingers
+// land again before they would meet, so the spin reaches the limit it zooms towards.
+TEST_F(SdlInputTest, AContinuousWheelSpinReachesTheZoomLimit) {
+    struct Spin {
+        int notch;
+        float limit;
+    };
+    for (const Spin spin : {Spin{-1, 70.0f}, Spin{1, 50.0f}}) {
+        SdlInput wheel;
+        wheel.SetViewport({540, 960}, {1080, 1920});
+        test::RuntimeWorld world;
+        CamScrollScript* scroll = nullptr;
+        world.Build([&] {
+            GameObject& o = world.Object("Main Camera");
+            o.AddComponent<Camera>().fieldOfView = 60.0f;
+            scroll = &o.AddComponent<CamScrollScript>();
+        });
+        InputState& input = world.rt().input();
+        wheel.Handle(MouseMotion(270, 480), input, nullptr);
+        for (int frame = 0; frame < 600; ++frame) {
+            wheel.Handle(Wheel(spin.notch), input, nullptr);
+            wheel.BeginFrame(input);
+            world.Step();
+        }
+        EXPECT_EQ(world.rt().mainCamera()->fieldOfView, spin.limit) << "notch " << spin.notch;
+        EXPECT_EQ(scroll->maxPov, 70.0f);
+    }
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 // The development key: one tap on every open sub-machine button of the non-final stations.
 #include "tools/editor_script.h"
 
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "production/production_fixture.h"
+#include "tools/creative_script.h"
 
 namespace fw {
 namespace {
@@ -12,7 +15,9 @@ using test::ProductionWorld;
 
 class EditorScriptTest : public ::testing::Test {
 protected:
-    void Build() {
+    // The makers' tools are on unless a case says otherwise.
+    void Build(bool specPanel = true, int capturePanel = -1) {
+        world.remote().Set("spec_panel", specPanel);
         world.prefs().SetInt(keys::kFp, 1);
         world.prefs().SetInt(keys::Pl(0), 3);  // lanes 0..2 open
         world.Build([&] {
@@ -22,6 +27,10 @@ protected:
             final = &world.MakeStation(*line, -4.0f, "capper");
             final->isFinalStation = true;
             editor = &world.Object("editor").AddComponent<EditorScript>();
+            // -1: the scene has no capture panel; 0 and 1: it has one, hidden or shown.
+            if (capturePanel >= 0) {
+                world.Object("capture", nullptr, capturePanel == 1).AddComponent<CreativeScript>();
+            }
         });
         world.RunSeconds(0.6f);
     }
@@ -77,6 +86,33 @@ TEST_F(EditorScriptTest, AButtonMarkedForAFreeUpgradePlaysItsVideoInstead) {
     EXPECT_EQ(Level(station, 0), 1);
     EXPECT_EQ(Level(station, 2), 0);
 }
+
+struct GateCase {
+    const char* what;
+    bool specPanel;
+    int capturePanel;
+    bool buys;
+};
+
+class EditorKeyGateTest : public EditorScriptTest,
+                          public ::testing::WithParamInterface<GateCase> {};
+
+TEST_P(EditorKeyGateTest, TheKeyBuysOnlyWhereTheMakersToolsAreOn) {
+    const GateCase& c = GetParam();
+    Build(c.specPanel, c.capturePanel);
+    world.wallet->coinCount = 10000.0f;
+    Press('a');
+    EXPECT_EQ(Level(station, 0), c.buys ? 1 : 0);
+    EXPECT_EQ(world.wallet->coinCount == 10000.0f, !c.buys);
+}
+
+INSTANTIATE_TEST_SUITE_P(Gate, EditorKeyGateTest,
+                         ::testing::Values(GateCase{"player", false, -1, false},
+                                           GateCase{"captureHidden", false, 0, false},
+                                           GateCase{"captureShown", false, 1, true},
+                                           GateCase{"remoteSwitch", true, -1, true},
+                                           GateCase{"remoteSwitchCaptureHidden", true, 0, true}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 }  // namespace
 }  // namespace fw

@@ -19,6 +19,7 @@ using test::ProductionWorld;
 
 const glm::vec3 kCamPos(1.0f, 10.0f, -4.0f);
 const glm::vec3 kCamAngles(50.0f, 350.0f, 0.0f);
+constexpr float kCamFov = 55.0f;
 
 void ExpectAngles(const Transform& t, glm::vec3 degrees, const char* what = "") {
     const glm::vec3 a = tools::ToEulerDegrees(t.rotation());
@@ -39,6 +40,7 @@ protected:
             Transform& cam = world.cam->transform();
             cam.localPosition = kCamPos;
             cam.localRotation = tools::FromEulerDegrees(kCamAngles);
+            world.cam->gameObject().GetComponent<Camera>()->fieldOfView = kCamFov;
 
             GameObject& root = world.Object("editor");
             editor = &root.AddComponent<SpecialEditorScript>();
@@ -98,6 +100,7 @@ TEST_F(SpecialEditorTest, StartTakesTheCameraAndItsCorners) {
 
 TEST_F(SpecialEditorTest, CornerShiftsCountFromTheStartCornersAndNeverAccumulate) {
     Build();
+    const glm::vec3 camAt = camera().transform().position();
     const glm::vec3 p0 = editor->p0Pos;
     const glm::vec3 p1 = editor->p1Pos;
     struct Step {
@@ -113,6 +116,8 @@ TEST_F(SpecialEditorTest, CornerShiftsCountFromTheStartCornersAndNeverAccumulate
         std::invoke(s.op, *editor, s.value);
         EXPECT_EQ(world.cam->p0, p0 + s.shift) << s.value;
         EXPECT_EQ(world.cam->p1, p1 + s.shift) << s.value;
+        // The camera goes along at once, or the first touch after the editor would jump it.
+        EXPECT_EQ(camera().transform().position(), camAt + s.shift) << s.value;
     }
 }
 
@@ -213,9 +218,9 @@ TEST_P(SpecialEditorResetTest, ResetToDefaultsPutsEverythingBackAsAtStart) {
     EXPECT_EQ(world.cam->p1, p1);
     EXPECT_EQ(camera().transform().position(), kCamPos);
     ExpectAngles(camera().transform(), kCamAngles);
-    EXPECT_EQ(camera().fieldOfView, 60.0f);
+    EXPECT_EQ(camera().fieldOfView, kCamFov);
     EXPECT_EQ(world.gs->gameSpeed, 1.0f);
-    EXPECT_EQ(editor->unstableSliders[0]->value, 60.0f);
+    EXPECT_EQ(editor->unstableSliders[0]->value, kCamFov);
     EXPECT_EQ(editor->unstableSliders[1]->value, 1.0f);
 }
 
