@@ -3,6 +3,7 @@
 
 #include "ads/ad_manager_script.h"
 #include "core/game_script.h"
+#include "core/restored_values.h"
 #include "core/saved_keys.h"
 #include "engine/game_object.h"
 #include "engine/runtime.h"
@@ -32,10 +33,10 @@ void UIManager::OnDestroy() {
 void UIManager::Start() {
     RedirectToSavedLevel();
     platform::PreferenceStore* prefs = runtime().services().prefs;
-    const int volume = prefs != nullptr ? prefs->GetInt(keys::kVolume, keys::kVolumeDefault) : 1;
+    // Both are switches, stored as 0 or 1; the volume becomes the master gain as it stands.
+    const int volume = RestoredLevel(prefs, keys::kVolume, keys::kVolumeDefault, 0, 1);
     runtime().audio().masterVolume = static_cast<float>(volume);
-    hapticEnabled =
-        (prefs != nullptr ? prefs->GetInt(keys::kHaptic, keys::kHapticDefault) : 1) == 1;
+    hapticEnabled = RestoredLevel(prefs, keys::kHaptic, keys::kHapticDefault, 0, 1) == 1;
     RefreshSoundButton();
     RefreshHapticButton();
     ShowLevelLabels();
@@ -43,13 +44,13 @@ void UIManager::Start() {
 
 void UIManager::RefreshSoundButton() {
     platform::PreferenceStore* prefs = runtime().services().prefs;
-    const int v = prefs != nullptr ? prefs->GetInt(keys::kVolume, keys::kVolumeDefault) : 1;
+    const int v = RestoredLevel(prefs, keys::kVolume, keys::kVolumeDefault, 0, 1);
     ShowToggleLook(btSound, v != 0);
 }
 
 void UIManager::RefreshHapticButton() {
     platform::PreferenceStore* prefs = runtime().services().prefs;
-    const int h = prefs != nullptr ? prefs->GetInt(keys::kHaptic, keys::kHapticDefault) : 1;
+    const int h = RestoredLevel(prefs, keys::kHaptic, keys::kHapticDefault, 0, 1);
     ShowToggleLook(hapticBt, h != 0);
 }
 
