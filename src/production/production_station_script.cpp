@@ -90,9 +90,11 @@ void ProductionStationScript::Setup() {
 
     if (!isFinalStation) {
         platform::PreferenceStore* prefs = runtime().services().prefs;
-        // Up to the top the line's fastest speed level allows.
-        level = RestoredLevel(prefs, keys::StationLevel(stationID), 0, 0,
-                              maxLevel + std::max(line->maxLineLevel, 0));
+        // Up to the top the line's fastest speed allows, and never short of the last machine
+        // clock: every level up to there has a clock to work at.
+        const int top =
+            std::max(maxLevel + std::max(line->maxLineLevel, 0), ProductionLineScript::kClockCount);
+        level = RestoredLevel(prefs, keys::StationLevel(stationID), 0, 0, top);
         if (level <= 0) {
             ShowMachine(machine, false);
             SetActive(unlockCanvas, true);

@@ -33,10 +33,11 @@ void UIManager::OnDestroy() {
 void UIManager::Start() {
     RedirectToSavedLevel();
     platform::PreferenceStore* prefs = runtime().services().prefs;
-    // Both are switches, stored as 0 or 1; the volume becomes the master gain as it stands.
+    // The volume is the master gain: only the toggle's 0 and 1 are taken.
     const int volume = RestoredLevel(prefs, keys::kVolume, keys::kVolumeDefault, 0, 1);
     runtime().audio().masterVolume = static_cast<float>(volume);
-    hapticEnabled = RestoredLevel(prefs, keys::kHaptic, keys::kHapticDefault, 0, 1) == 1;
+    hapticEnabled =
+        (prefs != nullptr ? prefs->GetInt(keys::kHaptic, keys::kHapticDefault) : 1) == 1;
     RefreshSoundButton();
     RefreshHapticButton();
     ShowLevelLabels();
@@ -50,7 +51,7 @@ void UIManager::RefreshSoundButton() {
 
 void UIManager::RefreshHapticButton() {
     platform::PreferenceStore* prefs = runtime().services().prefs;
-    const int h = RestoredLevel(prefs, keys::kHaptic, keys::kHapticDefault, 0, 1);
+    const int h = prefs != nullptr ? prefs->GetInt(keys::kHaptic, keys::kHapticDefault) : 1;
     ShowToggleLook(hapticBt, h != 0);
 }
 

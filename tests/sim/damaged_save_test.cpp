@@ -2,6 +2,7 @@
 // still starts, every restored level lies in its range with the progress kept, the wallet stays
 // finite and the counters read as numbers. A case that fails here used to crash or hang every
 // start, so each row is one such value (or a few that only matter together).
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <limits>
@@ -57,6 +58,10 @@ ProductionStationScript* FirstStation() {
     return nullptr;
 }
 
+int TopStationLevel(const ProductionStationScript& s, const ProductionLineScript& line) {
+    return std::max(s.maxLevelBase() + line.maxLineLevel, ProductionLineScript::kClockCount);
+}
+
 // The identifier the shipped first factory gives its first station, found by a clean start.
 std::string FirstStationId() {
     test::RuntimeWorld world(7);
@@ -94,7 +99,7 @@ const std::vector<Row>& Rows() {
          {{"$st_u", INT_MAX}},
          [] {
              ProductionStationScript* s = FirstStation();
-             EXPECT_EQ(s->level, s->maxLevelBase() + Line0()->maxLineLevel);
+             EXPECT_EQ(s->level, TopStationLevel(*s, *Line0()));
          }},
         {"StationLevelIntMin",
          {{"$st_u", INT_MIN}},
@@ -203,7 +208,7 @@ TEST_P(DamagedSaveTest, FactoryStartsWithEveryValueInItsRange) {
         for (ProductionStationScript* st : line->stationList) {
             if (st == nullptr || st->isFinalStation) continue;
             EXPECT_GE(st->level, 0);
-            EXPECT_LE(st->level, st->maxLevelBase() + line->maxLineLevel);
+            EXPECT_LE(st->level, TopStationLevel(*st, *line));
             for (const auto& sm : st->subMachineList) {
                 EXPECT_GE(sm.level, -1);
                 EXPECT_LE(sm.level, sm.maxLevel);
