@@ -2,11 +2,16 @@
 #include "core/game_manager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <limits>
+
+#include <spdlog/spdlog.h>
 
 #include "core/game_script.h"
 #include "core/money_text.h"
 #include "core/number_format.h"
+#include "core/restored_values.h"
 #include "core/saved_keys.h"
 #include "core/scene_helper_script.h"
 #include "core/scene_links.h"
@@ -14,6 +19,9 @@
 
 namespace fw {
 namespace {
+
+constexpr float kMaxBalance = std::numeric_limits<float>::max();
+constexpr int kMaxKeys = 3;
 
 // The store of the wallet's runtime: the int helpers are static, the store is the run's.
 platform::PreferenceStore* Prefs() {
@@ -46,15 +54,24 @@ void GameManager::OnDestroy() {
 
 void GameManager::Start() {
     if (platform::PreferenceStore* prefs = runtime().services().prefs) {
-        coinCount = prefs->GetFloat(keys::kCoinCount, 0);
-        keyCount = prefs->GetInt(keys::kKeyCount, 0);
+        // The balance never drops below 0 and never leaves the float range, so anything else
+        // was not written by play.
+        coinCount = RestoredAmount(prefs, keys::kCoinCount, 0.0f, 0.0f, kMaxBalance);
+        keyCount = RestoredLevel(prefs, keys::kKeyCount, 0, 0, kMaxKeys);
     }
     updateCoinUI();
 }
 
 void GameManager::addCoin(float amount, Transform* /*target*/) {
+    // A non-finite amount would stay in the balance for good (and be saved).
+    if (!std::isfinite(amount)) {
+        spdlog::warn("wallet: a non-finite amount ({}) is ignored", amount);
+        return;
+    }
     const float before = coinCount;
-    coinCount = std::max(coinCount + amount, 0.0f);
+    const float next = coinCount + amount;
+    // Written so that NaN ends at 0; a sum past the float range stops at its top.
+    coinCount = next >= 0.0f ? std::min(next, kMaxBalance) : 0.0f;
     const double moved = static_cast<double>(coinCount) - before;
     WalletLedger& ledger = Ledger(runtime());
     (moved >= 0.0 ? ledger.earned : ledger.spent) += moved >= 0.0 ? moved : -moved;
@@ -81,7 +98,8 @@ void GameManager::updateCoinUI() {
     // Formatted on the stack: the balance changes with every payout.
     char buf[kNumberTextCapacity + 1];
     size_t n = 0;
-    const float c = coinCount;
+    // Defined for any value: the balance is never NaN or infinite, but a caller may set it.
+    const float c = coinCount >= 0.0f ? std::min(coinCount, kMaxBalance) : 0.0f;
     // Strict bounds: exactly 1,000,000 still reads 1000K, and whole coins below 1,001.
     if (c > 1000000.0f) {
         n = UnitText(buf, c / 1000000.0f, 'M', DeviceNumberFormat(runtime()));
@@ -127,7 +145,8 @@ void GameManager::addKey() {
     platform::PreferenceStore* prefs = runtime().services().prefs;
     const int stored = prefs != nullptr ? prefs->GetInt(keys::kKeyCount, 0) : keyCount;
     // Computed in 64 bits so a stored INT_MAX cannot overflow before the clamp.
-    keyCount = static_cast<int>(std::clamp(static_cast<long long>(stored) + 1, 0LL, 3LL));
+    keyCount = static_cast<int>(
+        std::clamp(static_cast<long long>(stored) + 1, 0LL, static_cast<long long>(kMaxKeys)));
     if (prefs != nullptr) {
         prefs->SetInt(keys::kKeyCount, keyCount);
         prefs->Save();

@@ -14,6 +14,7 @@
 #include "core/money_text.h"
 #include "core/number_format.h"
 #include "core/remote_values.h"
+#include "core/restored_values.h"
 #include "core/saved_keys.h"
 #include "core/scene_helper_script.h"
 #include "engine/game_object.h"
@@ -65,7 +66,8 @@ void GameScript::Start() {
 
     platform::Services& services = runtime().services();
     if (services.prefs != nullptr)
-        level = services.prefs->GetInt(keys::kLineLvl, keys::kLineLvlDefault);
+        level = RestoredLevel(services.prefs, keys::kLineLvl, keys::kLineLvlDefault,
+                              keys::kLineLvlDefault, keys::kLineLvlMax);
     if (services.analytics != nullptr) services.analytics->LevelStarted(level);
 
     if (scene != nullptr) scene->SetupUpgrades();
@@ -260,7 +262,9 @@ void GameScript::CheckOfflineIncome() {
     }
     checked = true;
     if (services.prefs == nullptr || services.clock == nullptr) return;
-    const float r = services.prefs->GetFloat(keys::kLastInc, 0);
+    // Saved from the first two factories' records, each below its cap.
+    const auto& caps = SceneHelperScript::sceneIncomeLimits;
+    const float r = RestoredAmount(services.prefs, keys::kLastInc, 0.0f, 0.0f, caps[0] + caps[1]);
     if (r <= 0.0f) return;
     const int h0 = services.prefs->GetInt(keys::kLastHour, 0);
     if (h0 <= 0) return;

@@ -43,6 +43,10 @@ inline constexpr int kSubMachineDefault = -1;
 inline constexpr int kVolumeDefault = 1;
 inline constexpr int kHapticDefault = 1;
 
+// Top of the player level under "linelvl": it starts at 1 and rises with each bought lane, at
+// most four per line key, and layouts number their lines below 1000.
+inline constexpr int kLineLvlMax = 1 + 4 * 1000;
+
 // --- composite keys (integers in plain decimal, "-" when negative) ---
 std::string SceneInc(int sceneIdx);        // "scene_inc" + factory scene index
 std::string Factory(int buildIndex);       // "factory" + build index

@@ -11,6 +11,7 @@
 #include "core/game_manager.h"
 #include "core/game_script.h"
 #include "core/price_rule.h"
+#include "core/restored_values.h"
 #include "core/saved_keys.h"
 #include "engine/game_object.h"
 #include "engine/render.h"
@@ -38,9 +39,11 @@ float ProductionLineScript::FoldPhase(float t) {
 }
 
 void ProductionLineScript::Awake() {
-    // Loaded at creation: stations read the lane count during their own set-up.
+    // Loaded at creation: stations read the lane count during their own set-up. The line has
+    // lane objects and places one item per lane for maxLine lanes at most.
     if (platform::PreferenceStore* prefs = runtime().services().prefs)
-        lineCount = prefs->GetInt(keys::Pl(lineIdx), keys::kPlDefault);
+        lineCount =
+            RestoredLevel(prefs, keys::Pl(lineIdx), keys::kPlDefault, keys::kPlDefault, maxLine);
     // Lists are reserved so that steady production never grows them.
     activeProducts_.reserve(kPoolReserve);
     itemTransforms_.reserve(kPoolReserve);
@@ -93,7 +96,8 @@ void ProductionLineScript::Start() {
         if (lines[static_cast<size_t>(lineIdx)] == nullptr)
             lines[static_cast<size_t>(lineIdx)] = this;
     }
-    if (prefs != nullptr) lineLevel = prefs->GetInt(keys::PlSpeed(lineIdx), 0);
+    if (prefs != nullptr)
+        lineLevel = RestoredLevel(prefs, keys::PlSpeed(lineIdx), 0, 0, std::max(maxLineLevel, 0));
 }
 
 // ---------------------------------------------------------------- driving the factory

@@ -9,6 +9,7 @@
 #include "core/money_text.h"
 #include "core/number_format.h"
 #include "core/price_rule.h"
+#include "core/restored_values.h"
 #include "core/saved_keys.h"
 #include "engine/game_object.h"
 #include "engine/physics.h"
@@ -89,7 +90,11 @@ void ProductionStationScript::Setup() {
 
     if (!isFinalStation) {
         platform::PreferenceStore* prefs = runtime().services().prefs;
-        level = prefs != nullptr ? prefs->GetInt(keys::StationLevel(stationID), 0) : 0;
+        // Up to the top the line's fastest speed allows, and never short of the last machine
+        // clock: every level up to there has a clock to work at.
+        const int top =
+            std::max(maxLevel + std::max(line->maxLineLevel, 0), ProductionLineScript::kClockCount);
+        level = RestoredLevel(prefs, keys::StationLevel(stationID), 0, 0, top);
         if (level <= 0) {
             ShowMachine(machine, false);
             SetActive(unlockCanvas, true);
@@ -172,7 +177,8 @@ void ProductionStationScript::StationProductState(int lvl, bool isDown) {
 
         if (machineType == StationType::BottleState) {
             if (bottleState == ProductScript::BottleState::Empty) {
-                for (int pos = 0; pos <= sm.level; ++pos) item->PlaceItem(pos);
+                const int slots = static_cast<int>(item->bottleList.size());
+                for (int pos = 0; pos <= sm.level && pos < slots; ++pos) item->PlaceItem(pos);
             } else {
                 item->SetItemState(static_cast<int>(ProductScript::BottleState::Lid), head->level,
                                    targetIdx);
@@ -184,8 +190,9 @@ void ProductionStationScript::StationProductState(int lvl, bool isDown) {
 
         float sum = 0.0f;
         int reached = 0;
-        for (int s = 0; s <= head->level; ++s) {
-            if (!item->SlotInUse(s) || s >= static_cast<int>(item->values.size())) continue;
+        const int valued = static_cast<int>(item->values.size());
+        for (int s = 0; s <= head->level && s < valued; ++s) {
+            if (!item->SlotInUse(s)) continue;
             const float m = gs != nullptr ? gs->GetIncomeMultiply() : 1.0f;
             item->values[static_cast<size_t>(s)] += valueToPerProduct * m;
             sum += valueToPerProduct * m;

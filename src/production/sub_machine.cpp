@@ -1,7 +1,10 @@
 // Sub-machines of a station: set-up per lane, price, button refresh and level up.
+#include <algorithm>
+
 #include "core/game_manager.h"
 #include "core/game_script.h"
 #include "core/price_rule.h"
+#include "core/restored_values.h"
 #include "core/saved_keys.h"
 #include "engine/game_object.h"
 #include "engine/render.h"
@@ -43,9 +46,9 @@ void SubMachine::Setup(const std::string& stationID, bool isFinalStation, int pr
     // World-space signs already take their events through the main camera.
     sID = stationID;
     platform::PreferenceStore* prefs = production::Prefs();
-    int a = prefs != nullptr
-                ? prefs->GetInt(keys::SubMachineLevel(sID, line), keys::kSubMachineDefault)
-                : keys::kSubMachineDefault;
+    // -1: not bought; the head holds a model for every level up to maxLevel.
+    int a = RestoredLevel(prefs, keys::SubMachineLevel(sID, line), keys::kSubMachineDefault,
+                          keys::kSubMachineDefault, std::max(maxLevel, 0));
     if (a < 0 && line != 0) {
         isUnlocked = false;
     } else {

@@ -1,6 +1,7 @@
 // Sub-machine head: item search, level display and the held models at each stroke.
 #include "production/sub_machine_head_script.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/game_object.h"
@@ -72,13 +73,15 @@ void SubMachineHeadScript::SetLevel(int lvl) {
     level = lvl;
     if (lvl < 0) return;
     // Levels only grow, so models are only ever shown here.
-    for (int i = 0; i <= lvl; ++i) SetActive(HeldModel(i), true);
+    const int last = std::min(lvl, static_cast<int>(itemList.size()) - 1);
+    for (int i = 0; i <= last; ++i) SetActive(HeldModel(i), true);
     SetActive(model, true);
 }
 
 void SubMachineHeadScript::SetVisibleProductModels(bool visible, int affectedCount, bool isPrefx) {
     afC = affectedCount;
-    const int last = affectedCount >= 0 ? affectedCount - 1 : level;
+    const int reach = affectedCount >= 0 ? affectedCount - 1 : level;
+    const int last = std::min(reach, static_cast<int>(itemList.size()) - 1);
     if (!hideItem) return;
     if (!isPrefx && !useParticle) {
         for (int i = 0; i <= last; ++i) SetActive(HeldModel(i), visible);

@@ -2,6 +2,7 @@
 // purchases and claims, and the attention markers.
 #include "progression/in_game_upgrade_system.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -9,6 +10,7 @@
 #include "ads/ad_manager_script.h"
 #include "core/game_manager.h"
 #include "core/game_script.h"
+#include "core/restored_values.h"
 #include "core/saved_keys.h"
 #include "engine/game_object.h"
 #include "engine/runtime.h"
@@ -49,7 +51,8 @@ void InGameUpgradeSystem::UpgradeData::Setup(int t, int i) {
     type = t;
     idx = i;
     platform::PreferenceStore* prefs = Prefs();
-    level = prefs != nullptr ? prefs->GetInt(keys::InUpg(t, i), 0) : 0;
+    // Clamped in memory only: another factory may share the key with a higher maximum.
+    level = RestoredLevel(prefs, keys::InUpg(t, i), 0, 0, std::max(maxLevel, 0));
 }
 
 int InGameUpgradeSystem::UpgradeData::GetPrice() const {

@@ -3,6 +3,7 @@
 
 #include "ads/ad_manager_script.h"
 #include "core/game_script.h"
+#include "core/restored_values.h"
 #include "core/saved_keys.h"
 #include "engine/game_object.h"
 #include "engine/runtime.h"
@@ -32,7 +33,8 @@ void UIManager::OnDestroy() {
 void UIManager::Start() {
     RedirectToSavedLevel();
     platform::PreferenceStore* prefs = runtime().services().prefs;
-    const int volume = prefs != nullptr ? prefs->GetInt(keys::kVolume, keys::kVolumeDefault) : 1;
+    // The volume is the master gain: only the toggle's 0 and 1 are taken.
+    const int volume = RestoredLevel(prefs, keys::kVolume, keys::kVolumeDefault, 0, 1);
     runtime().audio().masterVolume = static_cast<float>(volume);
     hapticEnabled =
         (prefs != nullptr ? prefs->GetInt(keys::kHaptic, keys::kHapticDefault) : 1) == 1;
@@ -43,7 +45,7 @@ void UIManager::Start() {
 
 void UIManager::RefreshSoundButton() {
     platform::PreferenceStore* prefs = runtime().services().prefs;
-    const int v = prefs != nullptr ? prefs->GetInt(keys::kVolume, keys::kVolumeDefault) : 1;
+    const int v = RestoredLevel(prefs, keys::kVolume, keys::kVolumeDefault, 0, 1);
     ShowToggleLook(btSound, v != 0);
 }
 

@@ -3,11 +3,13 @@
 // No factory flow calls these; each runs only where a scene binds it.
 #include <algorithm>
 #include <array>
+#include <limits>
 
 #include <fmt/format.h>
 #include <glm/common.hpp>
 
 #include "core/game_manager.h"
+#include "core/restored_values.h"
 #include "core/saved_keys.h"
 #include "engine/game_object.h"
 #include "engine/runtime.h"
@@ -85,7 +87,9 @@ void UIManager::RedirectToSavedLevel() {
 void UIManager::ShowLevelLabels() {
     platform::PreferenceStore* prefs = runtime().services().prefs;
     const int buildIndex = runtime().activeSceneIndex();
-    _lvln = prefs != nullptr ? prefs->GetInt(savedkeys::kLvln, 0) : 0;
+    // The offset only grows, by less than the scene count per round; the top leaves room for
+    // the sums made with it here and at the end of a round.
+    _lvln = RestoredLevel(prefs, savedkeys::kLvln, 0, 0, std::numeric_limits<int>::max() / 2);
     _lvlp = buildIndex + _lvln;
     if (currentLvlText != nullptr) currentLvlText->text = fmt::format("LEVEL {}", _lvlp);
     SetText(nextLvlText, buildIndex + 2);

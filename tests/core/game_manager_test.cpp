@@ -1,6 +1,9 @@
 // The wallet: balance and its display, income measurement and records, keys, int preferences.
 #include "core/game_manager.h"
 
+#include <cmath>
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include "content/factory_links.h"
@@ -62,6 +65,63 @@ TEST_F(GameManagerTest, MoneyDisplayUsesStrictBoundsAndWholeCoinsBelowThem) {
     wallet->coinCount = 1500.0f;
     wallet->updateCoinUI();
     EXPECT_EQ(coinText(), "1,5K");
+}
+
+TEST_F(GameManagerTest, DamagedStoredBalanceReadsAsZero) {
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    struct Case {
+        float stored, loaded;
+    };
+    const Case cases[] = {{std::numeric_limits<float>::quiet_NaN(), 0.0f},
+                          {kInf, 0.0f},
+                          {-kInf, 0.0f},
+                          {-5.0f, 0.0f},
+                          {3.0e38f, 3.0e38f}};
+    for (const Case& c : cases) {
+        test::GameWorld fresh;
+        fresh.prefs().SetFloat("coinCount", c.stored);
+        fresh.prefs().SetInt("keyCount", 2147483647);
+        GameManager* w = nullptr;
+        fresh.Build([&] { w = &fresh.Object("game").AddComponent<GameManager>(); });
+        fresh.Step();
+        EXPECT_EQ(w->coinCount, c.loaded) << "stored " << c.stored;
+        EXPECT_EQ(w->keyCount, 3);
+    }
+}
+
+TEST_F(GameManagerTest, NonFiniteAmountsNeverReachTheWallet) {
+    world.prefs().SetFloat("coinCount", 200.0f);
+    Build();
+    for (float amount :
+         {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+          -std::numeric_limits<float>::infinity()}) {
+        wallet->addCoin(amount);
+        EXPECT_EQ(wallet->coinCount, 200.0f) << "amount " << amount;
+    }
+    EXPECT_EQ(world.prefs().GetFloat("coinCount", -1.0f), 200.0f);
+    // A sum past the float range stops at its top, and stays affordable arithmetic.
+    wallet->addCoin(3.0e38f);
+    wallet->addCoin(3.0e38f);
+    EXPECT_EQ(wallet->coinCount, std::numeric_limits<float>::max());
+    EXPECT_TRUE(std::isfinite(world.prefs().GetFloat("coinCount", 0.0f)));
+    EXPECT_EQ(coinText().find("Inf"), std::string::npos) << coinText();
+    EXPECT_TRUE(GameManager::TryPay(1000));
+    EXPECT_TRUE(std::isfinite(wallet->coinCount));
+}
+
+TEST_F(GameManagerTest, CounterTextIsDefinedForAnyBalance) {
+    Build();
+    const std::pair<float, std::string> cases[] = {
+        {std::numeric_limits<float>::quiet_NaN(), "0"},
+        {-std::numeric_limits<float>::infinity(), "0"},
+        {-1.0e9f, "0"},
+        {std::numeric_limits<float>::infinity(), "340282300000000000000000000000000M"},
+    };
+    for (const auto& [balance, expected] : cases) {
+        wallet->coinCount = balance;
+        wallet->updateCoinUI();
+        EXPECT_EQ(coinText(), expected) << "balance " << balance;
+    }
 }
 
 TEST_F(GameManagerTest, WithdrawalBeyondTheBalanceLeavesZeroAndStoresIt) {

@@ -1,6 +1,8 @@
 // The short money text and the forms built on it.
 #include "core/money_text.h"
 
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include "core/number_format.h"
@@ -39,6 +41,15 @@ TEST(MoneyTextTest, BuildsTheFixedForms) {
     EXPECT_EQ(EarningText(12.0f, kDot), "+$12");
     EXPECT_EQ(IncomeText(2500.0f, kDot), "$2.5K /s");
     EXPECT_EQ(SuffixPriceText(1000000.0f, kDot), "1M$");
+}
+
+TEST(MoneyTextTest, EveryValueHasAMoneyText) {
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    constexpr float kMax = std::numeric_limits<float>::max();
+    EXPECT_EQ(ShortMoneyText(std::numeric_limits<float>::quiet_NaN(), kDot), "0");
+    EXPECT_EQ(ShortMoneyText(kInf, kDot), ShortMoneyText(kMax, kDot));
+    EXPECT_EQ(ShortMoneyText(-kInf, kDot), ShortMoneyText(-kMax, kDot));
+    EXPECT_EQ(IncomeText(kInf, kDot).find("Inf"), std::string::npos);
 }
 
 TEST(MoneyTextTest, UsesTheDeviceSeparator) {

@@ -1,6 +1,9 @@
 // The record that outlives scene loads: loading, capping and surviving.
 #include "core/scene_helper_script.h"
 
+#include <limits>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "core/test_services.h"
@@ -38,6 +41,19 @@ TEST_F(SceneHelperScriptTest, LoadsTheRecordsAndClearsThoseAboveTheirCap) {
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(SceneHelperScript::sceneIncomes[i], cases[i].loaded) << "factory " << i;
         EXPECT_EQ(world.prefs().GetFloat("scene_inc" + std::to_string(i), -1.0f), cases[i].loaded);
+    }
+}
+
+TEST_F(SceneHelperScriptTest, DamagedRecordsReadAsZeroInMemoryAndInTheStore) {
+    // A NaN left in the store would never be beaten by a new record.
+    const float stored[4] = {std::numeric_limits<float>::quiet_NaN(),
+                             std::numeric_limits<float>::infinity(),
+                             -std::numeric_limits<float>::infinity(), -3.0f};
+    for (int i = 0; i < 4; ++i) world.prefs().SetFloat("scene_inc" + std::to_string(i), stored[i]);
+    Build();
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(SceneHelperScript::sceneIncomes[i], 0.0f) << "factory " << i;
+        EXPECT_EQ(world.prefs().GetFloat("scene_inc" + std::to_string(i), -1.0f), 0.0f);
     }
 }
 
