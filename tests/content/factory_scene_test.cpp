@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <set>
@@ -158,6 +159,29 @@ TEST_F(FactorySceneTest, ModalPanelsTakeTheTapsMeantForButtonsUnderThem) {
     }
     TapAt(under.center());
     EXPECT_TRUE(ui.inGameUpgradePanel->activeSelf());
+}
+
+// Below a canvas's root an element's transform is feedback motion drawn on top of its layout:
+// at rest none may be moved, in any factory.
+TEST_F(FactorySceneTest, InterfaceElementsRestUnmovedByTheirTransforms) {
+    for (int scene = 1; scene <= 4; ++scene) {
+        Open(scene);
+        Run(0.5f);  // past the pop-ups and presses of the first frames
+        int checked = 0;
+        std::function<void(const GameObject&)> visit = [&](const GameObject& o) {
+            for (const GameObject* child : o.children()) {
+                if (child->GetComponent<Animator>() == nullptr) {
+                    EXPECT_EQ(child->transform.localScale.x, 1.0f) << scene << " " << child->name;
+                    EXPECT_EQ(glm::vec2(child->transform.localPosition), glm::vec2(0.0f))
+                        << scene << " " << child->name;
+                    ++checked;
+                }
+                if (child->GetComponent<Canvas>() == nullptr) visit(*child);
+            }
+        };
+        for (const Canvas* canvas : rt_->ui().canvases()) visit(canvas->gameObject());
+        EXPECT_GT(checked, 50) << scene;
+    }
 }
 
 TEST_F(FactorySceneTest, RateUsOpensTheStoreClosesThePanelAndReleasesTheLock) {
