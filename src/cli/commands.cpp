@@ -44,6 +44,7 @@ struct PlayArgs {
     bool capturePanel = false;
     std::string shadows = "auto";
     std::string input;
+    int fps = 60;
 };
 
 struct SimArgs {
@@ -136,8 +137,7 @@ int Play(const PlayArgs& args) {
     }
     std::string why;
     if (!desktop::DisplayAvailable(why)) {
-        std::fprintf(stderr, "fillworks play: no display available (%s); try `fillworks sim`\n",
-                     why.c_str());
+        std::fprintf(stderr, "fillworks play: %s; try `fillworks sim`\n", why.c_str());
         return 1;
     }
     InputScript script;
@@ -160,6 +160,7 @@ int Play(const PlayArgs& args) {
     options.seconds = args.seconds;
     options.screenshot = args.screenshot;
     options.stats = args.stats;
+    options.fps = args.fps;
     options.capturePanel = args.capturePanel;
     options.shadows = args.shadows == "on"    ? desktop::PlayOptions::Shadows::On
                       : args.shadows == "off" ? desktop::PlayOptions::Shadows::Off
@@ -221,6 +222,7 @@ int Sim(const SimArgs& args) {
 
 int Run(int argc, char** argv) {
     CLI::App app{"Fillworks: an idle factory game"};
+    app.set_version_flag("--version", std::string("fillworks ") + FW_VERSION);
     app.require_subcommand(1);
 
     PlayArgs play;
@@ -239,6 +241,8 @@ int Run(int argc, char** argv) {
     playCmd->add_flag("--stats", play.stats, "Print frame-time percentiles at exit");
     playCmd->add_flag("--capture-panel", play.capturePanel, "Open the capture panel");
     playCmd->add_option("--input", play.input, "Input script: timed taps and keys");
+    playCmd->add_option("--fps", play.fps, "Frame cap per second (0: none)")
+        ->check(CLI::Range(0, 1000));
     playCmd
         ->add_option("--shadows", play.shadows,
                      "Shadow pass: on, off, or auto (off on a software renderer)")
@@ -267,6 +271,9 @@ int Run(int argc, char** argv) {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
         std::printf("%s", app.help().c_str());
+        return 0;
+    } catch (const CLI::CallForVersion&) {
+        std::printf("%s\n", app.version().c_str());
         return 0;
     } catch (const CLI::ParseError& e) {
         std::fprintf(stderr, "fillworks: %s\nRun `fillworks --help` for the options.\n", e.what());

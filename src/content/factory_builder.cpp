@@ -199,6 +199,9 @@ private:
             GameObject& popup = Popup(root, fmt::format("Earning{}", i),
                                       {static_cast<float>(-i), 1.0f, -l.lineLen + 0.3f}, "show2",
                                       {220, 70}, 0.007f, 44, kGold);
+            auto& cash = popup.AddComponent<AudioSource>();
+            cash.clip = "cash";
+            cash.volume = 0.35f;
             line.moneyEarningAnimators.push_back(popup.GetComponent<Animator>());
         }
         line.fakeFieldManager = &BuildShipping(root, l);
@@ -473,11 +476,15 @@ private:
     }
 
     // An arrow over the purchase sign with a glow under it, then an arrow over the first head's
-    // sign once the station is bought (the head drops it at its first level up).
+    // sign once the station is bought (the head drops it at its first level up). All start
+    // hidden: the station shows the first two while it is not bought, and a restored station
+    // must not keep pointing at a sign that is gone.
     void BuildHints(GameObject& o, ProductionStationScript& st, GameObject*& laneZeroHint) {
         st.tutorial = &Arrow(o, "HintSign", {kSignX, 0.9f, 0.0f});
+        st.tutorial->SetActive(false);
         GameObject& glow = Shape(rt_, o, "HintGlow", PrimitiveMesh::Cylinder, {kSignX, 0.02f, 0.0f},
                                  {2.1f, 0.02f, 1.3f}, Mat(kHint));
+        glow.SetActive(false);
         st.tutorial3 = &glow;
         GameObject& headHint = Arrow(o, "HintHead", {2.0f, 2.85f, 0.0f});
         headHint.SetActive(false);
@@ -558,10 +565,10 @@ private:
         Button& buy = ui_.ButtonBox(lane, "Buy", {{0.5f, 0.0f}, {0, 32}, {200, 64}}, kSignGreen,
                                     [&line] { line.NewLine(true); });
         ui_.Label(buy.gameObject(), "Price", {{0.5f, 0.5f}, {0, 0}, {190, 60}}, "$", 40, kWhite);
-        // The title is a second button; the line refreshes both alike, so it only works when the
-        // lane is affordable, and then granting the lane charges its price all the same.
+        // The title is a second button that buys the lane too: like every way to buy, it checks
+        // the price first (its look is refreshed only every so often).
         Button& add = ui_.ButtonBox(lane, "Add", {{0.5f, 1.0f}, {0, -28}, {200, 56}}, kSignDark,
-                                    [&line] { line.NewLine(false); });
+                                    [&line] { line.NewLine(true); });
         ui_.Label(add.gameObject(), "Label", {{0.5f, 0.5f}, {0, 0}, {194, 52}}, "+ LANE", 30,
                   kWhite);
         line.lineCanvas = &lane;
@@ -587,6 +594,7 @@ private:
         GameObject& canvas = WorldCanvas(rt_, popup, "Canvas", {0.0f, 0.0f, 0.0f},
                                          StandingSignRotation(yaw_), size, scale);
         ui_.Label(canvas, "Text", {{0.5f, 0.5f}, {0, 0}, size}, "+$0", fontSize, color);
+        canvas.AddComponent<CanvasGroup>();  // faded out by the clip
         canvas.SetActive(false);
         auto& anim = popup.AddComponent<Animator>();
         anim.clips.push_back(clips::Popup(trigger, {0.0f, 0.0f, 0.0f}, 0.6f, 0.9f));

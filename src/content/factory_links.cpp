@@ -17,6 +17,7 @@
 #include "progression/department_script.h"
 #include "progression/factory_unlock_field_script.h"
 #include "progression/in_game_upgrade_system.h"
+#include "ui/hud_feedback.h"
 #include "ui/ui_manager.h"
 
 namespace fw::content {
@@ -47,7 +48,15 @@ void BindFactoryLinks(GameScript* game, GameManager* wallet) {
 
 void FactoryLinks::ShowCoins(std::string_view text) {
     UIManager* ui = UIManager::Instance;
-    if (ui != nullptr && ui->coinText1 != nullptr) ui->coinText1->text.assign(text);
+    if (ui == nullptr || ui->coinText1 == nullptr) return;
+    // A rolling counter writes itself and ends on the balance.
+    if (ui->feedback != nullptr && ui->feedback->rolling()) return;
+    ui->coinText1->text.assign(text);
+}
+
+void FactoryLinks::ShowPurchase(float before, float /*after*/) {
+    UIManager* ui = UIManager::Instance;
+    if (ui != nullptr && ui->feedback != nullptr) ui->feedback->Purchased(before);
 }
 
 void FactoryLinks::ShowIncome(std::string_view text) {

@@ -18,6 +18,7 @@ public:
     static FactoryLinks& Get();
 
     void ShowCoins(std::string_view text) override;
+    void ShowPurchase(float before, float after) override;
     void ShowIncome(std::string_view text) override;
     void ShowBoost(int type, bool shown) override;
     void ShowBoostTime(int type, float fill) override;

@@ -6,6 +6,7 @@
 
 #include "progression/in_game_upgrade_system.h"
 #include "progression/income_upg_bt_script.h"
+#include "ui/hud_feedback.h"
 
 namespace fw::content {
 namespace {
@@ -55,6 +56,29 @@ void AddBannerAnimation(GameObject& panel) {
     anim.clips.push_back(std::move(clip));
 }
 
+// The office button's call for attention: "officeButton" pulses it until "stop" sets it back.
+void AddAttentionAnimation(GameObject& button) {
+    auto& anim = button.AddComponent<Animator>();
+    AnimationClip pulse;
+    pulse.name = "officeButton";
+    pulse.trigger = "officeButton";
+    pulse.duration = 0.9f;
+    pulse.loop = true;
+    AnimationTrack grow;
+    grow.property = AnimationTrack::Property::Scale;
+    grow.keys = {{0.0f, 1.0f, 1.0f, 1.0f}, {0.5f, 1.12f, 1.12f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f}};
+    pulse.tracks = {grow};
+    AnimationClip stop;
+    stop.name = "stop";
+    stop.trigger = "stop";
+    stop.duration = 0.05f;
+    AnimationTrack rest;
+    rest.property = AnimationTrack::Property::Scale;
+    rest.keys = {{0.0f, 1.0f, 1.0f, 1.0f}};
+    stop.tracks = {rest};
+    anim.clips = {std::move(pulse), std::move(stop)};
+}
+
 // Row p of the upgrade panel, laid out as income_upg_bt_script.h lists it.
 void BuildUpgradeRow(UiBuilder& ui, GameObject& rows, int p) {
     const float h = InGameUpgradeSystem::kRowHeight;
@@ -95,17 +119,20 @@ public:
 
     GameObject& Build() {
         Money();
-        Settings();
+        SettingsButton();
         Boosts();
         ProductShortcuts();
         BottomRow();
         BannerStrip();
-        MessageBanner();
+        // The modal panels come last: drawn over the whole display, each one's shade takes
+        // every tap outside its card.
+        UpgradePanel();
         RewardOffers();
         OfflineIncome();
         RateUs();
+        SettingsPanel();
         AdBreak();
-        UpgradePanel();
+        MessageBanner();
         Joystick();
         return root_;
     }
@@ -120,16 +147,32 @@ private:
                                   {{0.5f, 0.5f}, {40, 14}, {400, 90}}, "0", 76, kText);
         m_.incomeRateText = &ui_.Label(moneyBg.gameObject(), "IncomeRate",
                                        {{0.5f, 0.0f}, {40, 30}, {400, 50}}, "$0 /s", 38, kGold);
+        auto& feedback = root_.AddComponent<HudFeedback>();
+        feedback.counter = m_.coinText1;
+        feedback.purchaseSound = &Sound("purchase", 0.6f);
+        feedback.deniedSound = &Sound("no", 0.4f);  // soft: it answers a mistake
+        m_.feedback = &feedback;
     }
 
-    // Settings, top right.
-    void Settings() {
+    AudioSource& Sound(std::string_view clip, float volume) {
+        auto& source = root_.AddComponent<AudioSource>();
+        source.clip = std::string(clip);
+        source.volume = volume;
+        return source;
+    }
+
+    // Settings, top right; the panel it opens is built with the other modal panels.
+    void SettingsButton() {
+        m_.settingsBt =
+            &ui_.ButtonBox(root_, "SettingsBt", {{1.0f, 1.0f}, {-90, -110}, {120, 120}}, kPanel,
+                           [mgr = mgr_] { SetActive(mgr->settingsPanel, true); })
+                 .gameObject();
+        ui_.Label(*m_.settingsBt, "Icon", {{0.5f, 0.5f}, {0, 0}, {120, 120}}, "=", 70, kText);
+    }
+
+    void SettingsPanel() {
         GameObject& settingsPanel = PopupCard(ui_, root_, "SettingsPanel", {760, 820}, "Settings");
         m_.settingsPanel = &settingsPanel;
-        m_.settingsBt = &ui_.ButtonBox(root_, "SettingsBt", {{1.0f, 1.0f}, {-90, -110}, {120, 120}},
-                                       kPanel, [&settingsPanel] { settingsPanel.SetActive(true); })
-                             .gameObject();
-        ui_.Label(*m_.settingsBt, "Icon", {{0.5f, 0.5f}, {0, 0}, {120, 120}}, "=", 70, kText);
         GameObject& card = Card(settingsPanel);
         m_.btSound = &Toggle(ui_, card, "SoundBt", {{0.5f, 1.0f}, {0, -240}, {560, 120}}, "Sound",
                              [mgr = mgr_] { mgr->btSoundClick(); });
@@ -222,7 +265,7 @@ private:
         m_.upgradeBt->SetActive(false);
         m_.officeButton =
             &bottomButton("OfficeBt", 0, kBlue, "Office", "office", options_.onOffice);
-        m_.officeButton->AddComponent<Animator>();
+        AddAttentionAnimation(*m_.officeButton);
         m_.officeButton->SetActive(false);
 
         Button& change =
@@ -251,8 +294,11 @@ private:
     // Message banner.
     void MessageBanner() {
         GameObject& combo = ui_.Rect(root_, "ComboPanel", {{0.5f, 0.5f}, {0, 520}, {900, 140}});
-        ui_.Label(combo, "Shadow", {{0.5f, 0.5f}, {4, -4}, {900, 140}}, "", 64, kShade);
-        ui_.Label(combo, "Text", {{0.5f, 0.5f}, {0, 0}, {900, 140}}, "", 64, kText);
+        // Shown over the panels too, so it never catches the pointer.
+        ui_.Label(combo, "Shadow", {{0.5f, 0.5f}, {4, -4}, {900, 140}}, "", 64, kShade)
+            .raycastTarget = false;
+        ui_.Label(combo, "Text", {{0.5f, 0.5f}, {0, 0}, {900, 140}}, "", 64, kText).raycastTarget =
+            false;
         AddBannerAnimation(combo);
         combo.SetActive(false);
         m_.comboPanel = &combo;
@@ -308,8 +354,13 @@ private:
         m_.rateUsPanel = &rate;
         ui_.Label(Card(rate), "Hint", {{0.5f, 0.5f}, {0, 60}, {740, 80}},
                   "A rating helps our small team a lot.", 40, kDarkText);
+        // Rating closes the panel and releases the popup lock, as "Later" does.
         Button& rateBt = ui_.ButtonBox(Card(rate), "Rate", {{0.5f, 0.0f}, {-190, 140}, {320, 130}},
-                                       kGold, [mgr = mgr_] { mgr->RateUsPanelClick(); });
+                                       kGold, [mgr = mgr_, &rate] {
+                                           mgr->RateUsPanelClick();
+                                           rate.SetActive(false);
+                                           mgr->BlockPopup(false);
+                                       });
         ui_.Label(rateBt.gameObject(), "Label", {{0.5f, 0.5f}, {0, 0}, {320, 130}}, "Rate us", 46,
                   kDarkText);
         Button& later = ui_.ButtonBox(Card(rate), "Later", {{0.5f, 0.0f}, {190, 140}, {320, 130}},

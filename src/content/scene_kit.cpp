@@ -94,7 +94,12 @@ AnimationClip Popup(std::string_view trigger, glm::vec3 from, float rise, float 
     AnimationTrack up;
     up.childIndex = 0;
     up.keys = {glm::vec4(0.0f, from), glm::vec4(1.0f, from + glm::vec3(0.0f, rise, 0.0f))};
-    clip.tracks = {std::move(shown), std::move(up)};
+    // Fades over its last part, where a canvas group on child 0 takes the alpha.
+    AnimationTrack fade;
+    fade.childIndex = 0;
+    fade.property = AnimationTrack::Property::Alpha;
+    fade.keys = {{0.0f, 1.0f, 0.0f, 0.0f}, {0.55f, 1.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f, 0.0f}};
+    clip.tracks = {std::move(shown), std::move(up), std::move(fade)};
     return clip;
 }
 

@@ -42,7 +42,8 @@ namespace clips {
 AnimationClip HeadTime(int child, glm::vec3 raised, glm::vec3 lowered);
 // Trigger "press": child `child` goes to `pressed` and back within `seconds`.
 AnimationClip Press(int child, glm::vec3 rest, glm::vec3 pressed, float seconds);
-// Trigger `trigger`: child 0 appears at `from`, rises by `rise` and vanishes.
+// Trigger `trigger`: child 0 appears at `from`, rises by `rise`, fades (through a CanvasGroup
+// on child 0) and vanishes.
 AnimationClip Popup(std::string_view trigger, glm::vec3 from, float rise, float seconds);
 // Trigger "work": the animator's own object drives off along `away` and comes back.
 AnimationClip Drive(glm::vec3 rest, glm::vec3 away, float seconds);

@@ -29,15 +29,6 @@ platform::PreferenceStore* Prefs() {
     return wallet != nullptr ? wallet->runtime().services().prefs : nullptr;
 }
 
-// "#.#" of the amount in the unit, followed by the unit letter, into `buf`; its length.
-size_t UnitText(char (&buf)[kNumberTextCapacity + 1], float amountInUnit, char unit,
-                const NumberFormat& format) {
-    size_t n =
-        FormatNumber(amountInUnit, NumberPattern::HashDotHash, format, buf, kNumberTextCapacity);
-    buf[n++] = unit;
-    return n;
-}
-
 }  // namespace
 
 WalletLedger& Ledger(Runtime& runtime) {
@@ -89,26 +80,18 @@ float GameManager::Coins() {
 bool GameManager::TryPay(int price) {
     GameManager* wallet = Instance;
     if (wallet == nullptr || wallet->coinCount < static_cast<float>(price)) return false;
+    const float before = wallet->coinCount;
     wallet->addCoin(-static_cast<float>(price));
+    // Every purchase pays here, so this is where the display hears of one.
+    if (wallet->hud != nullptr) wallet->hud->ShowPurchase(before, wallet->coinCount);
     return true;
 }
 
 void GameManager::updateCoinUI() {
     if (hud == nullptr) return;
     // Formatted on the stack: the balance changes with every payout.
-    char buf[kNumberTextCapacity + 1];
-    size_t n = 0;
-    // Defined for any value: the balance is never NaN or infinite, but a caller may set it.
-    const float c = coinCount >= 0.0f ? std::min(coinCount, kMaxBalance) : 0.0f;
-    // Strict bounds: exactly 1,000,000 still reads 1000K, and whole coins below 1,001.
-    if (c > 1000000.0f) {
-        n = UnitText(buf, c / 1000000.0f, 'M', DeviceNumberFormat(runtime()));
-    } else if (c > 1000.0f) {
-        n = UnitText(buf, c / 1000.0f, 'K', DeviceNumberFormat(runtime()));
-    } else {
-        n = static_cast<size_t>(std::snprintf(buf, sizeof buf, "%d", static_cast<int>(c)));
-    }
-    hud->ShowCoins(std::string_view(buf, n));
+    CounterChars buf;
+    hud->ShowCoins(CounterText(coinCount, DeviceNumberFormat(runtime()), buf));
 }
 
 void GameManager::CalcIncomeRate() {

@@ -17,6 +17,9 @@ public:
     virtual ~HudView() = default;
 
     virtual void ShowCoins(std::string_view text) = 0;
+    // A purchase took the balance from `before` to `after` (its feedback: sound, the counter
+    // rolling down, a pop of what was tapped).
+    virtual void ShowPurchase(float before, float after) = 0;
     virtual void ShowIncome(std::string_view text) = 0;
     // The running icon of boost `type` (0 income, 1 speed), and the share of its time left.
     virtual void ShowBoost(int type, bool shown) = 0;

@@ -5,7 +5,38 @@
 
 #include "desktop/gl_api.h"
 
+#include <cstdlib>
+#include <string_view>
+
 namespace fw::desktop {
+
+bool StartVideo(std::string& why) {
+    constexpr const char* kNoServer =
+        "no display server (set DISPLAY or WAYLAND_DISPLAY, or SDL_VIDEODRIVER=offscreen to render "
+        "without one)";
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    const bool chosen = asked != nullptr && *asked != '\0';
+    // Without a Wayland socket to find, its probe can only fail, and says so on stderr.
+    if (!chosen && std::getenv("WAYLAND_DISPLAY") == nullptr &&
+        std::getenv("XDG_RUNTIME_DIR") == nullptr)
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,kmsdrm");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        why = chosen ? fmt::format("no display: {}", *SDL_GetError() != '\0'
+                                                         ? SDL_GetError()
+                                                         : "the video system did not start")
+                     : kNoServer;
+        return false;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool fallback = driver != nullptr && (std::string_view(driver) == "offscreen" ||
+                                                std::string_view(driver) == "dummy");
+    if (fallback && (!chosen || std::string_view(asked) != driver)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        why = kNoServer;
+        return false;
+    }
+    return true;
+}
 
 GlWindow::~GlWindow() {
     if (context_) SDL_GL_DeleteContext(context_);
@@ -16,10 +47,7 @@ GlWindow::~GlWindow() {
 bool GlWindow::Open(int width, int height, std::string& why) {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        why = fmt::format("no display: {}", SDL_GetError());
-        return false;
-    }
+    if (!StartVideo(why)) return false;
     videoUp_ = true;
     // Multisampling first for smooth edges; some drivers refuse it, so retry without.
     for (int samples : {4, 0}) {
@@ -46,7 +74,7 @@ bool GlWindow::Open(int width, int height, std::string& why) {
     }
     if (context_ == nullptr) return false;
     SDL_GL_MakeCurrent(window_, context_);
-    if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+    vsync_ = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include <SDL.h>
 #include <fmt/format.h>
@@ -15,6 +16,7 @@
 
 #include "desktop/ad_overlay.h"
 #include "desktop/font_atlas.h"
+#include "desktop/frame_pacer.h"
 #include "desktop/frame_stats.h"
 #include "desktop/gl_api.h"
 #include "desktop/gl_window.h"
@@ -117,7 +119,8 @@ public:
           options_(options),
           overlay_(dynamic_cast<platform::SimulatedAdService*>(runtime.services().ads)),
           router_(runtime, imgui_, overlay_, widgets_),
-          stats_(std::make_unique<FrameStats>()) {}
+          stats_(std::make_unique<FrameStats>()),
+          pacer_(options.fps) {}
 
     // 0, or the exit code of a start that failed (2: no window, context, font or shader).
     int Open();
@@ -154,6 +157,7 @@ private:
     AdOverlay overlay_;
     PointerRouter router_;
     std::unique_ptr<FrameStats> stats_;
+    FramePacer pacer_;
     std::unique_ptr<ScriptedEvents> scripted_;
 
     Clock::time_point start_;
@@ -253,7 +257,12 @@ bool PlayLoop::Tick() {
         running_ = false;
     }
     Present();
-    stats_->Add(std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count());
+    const Clock::time_point presented = Clock::now();
+    stats_->Add(std::chrono::duration<double, std::milli>(presented - frameStart).count());
+    // A window in the background shows nothing the player looks at: half the rate will do.
+    const double wait =
+        pacer_.WaitAfter(std::chrono::duration<double>(presented - start_).count(), !focused_);
+    if (running_ && wait > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
     return running_;
 }
 
@@ -268,7 +277,12 @@ int PlayLoop::Finish() {
         TakeScreenshot(size);
     }
     runtime_.SendApplicationQuit();
-    if (options_.stats) fmt::print("{}\n", stats_->Line());
+    if (options_.stats) {
+        const double seconds = std::chrono::duration<double>(Clock::now() - start_).count();
+        fmt::print("{} fps={:.1f} cap={} vsync={}\n", stats_->Line(),
+                   seconds > 0.0 ? static_cast<double>(frames_) / seconds : 0.0, pacer_.cap(),
+                   window_.vsync() ? "on" : "off");
+    }
     std::fflush(stdout);
 
     runtime_.audio().sink = nullptr;
@@ -399,10 +413,7 @@ void PlayLoop::TakeScreenshot(glm::ivec2 size) {
 }  // namespace
 
 bool DisplayAvailable(std::string& why) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        why = *SDL_GetError() != '\0' ? SDL_GetError() : "the video system did not start";
-        return false;
-    }
+    if (!StartVideo(why)) return false;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return true;
 }

@@ -22,6 +22,7 @@ struct PlayOptions {
     double seconds = -1.0;  // quit after this much real time; -1 runs until the window closes
     std::filesystem::path screenshot;  // PNG of the last frame
     bool stats = false;                // print the frame-time line at exit
+    int fps = 60;                      // frame cap; 0 or less: none
     bool capturePanel = false;         // for the panel hook below, which opens the capture panel
     // The shadow pass. Automatic: on for a graphics card, off on a software rasteriser, where
     // it costs more than the rest of the frame.

@@ -59,7 +59,17 @@ Color UiPainter::Apply(const Color& c, Tint tint) {
     }
     if (tint.pressed) rgb *= 0.82f;
     // Greying alone hardly shows on dark buttons; fading makes a locked one plain to see.
-    return Color(rgb, tint.disabled ? c.a * 0.6f : c.a);
+    return Color(rgb, (tint.disabled ? c.a * 0.6f : c.a) * tint.alpha);
+}
+
+UiPainter::Motion UiPainter::Motion::Then(const GameObject& element, const Rect& rect) const {
+    const Transform& t = element.transform;
+    const float k = t.localScale.x;
+    const glm::vec2 d(t.localPosition.x, t.localPosition.y);
+    if (k == 1.0f && d == glm::vec2(0.0f)) return *this;
+    // About the element's centre c: p -> c + (p - c) * k + d, then this motion.
+    const glm::vec2 c = rect.center();
+    return Motion{scale * k, (c * (1.0f - k) + d) * scale + offset};
 }
 
 void UiPainter::PaintCanvases(Runtime& runtime, glm::vec2 screenSize,
@@ -84,12 +94,14 @@ void UiPainter::PaintCanvases(Runtime& runtime, glm::vec2 screenSize,
                            glm::vec3(canvas->worldScale, canvas->worldScale, 1.0f));
             batch.SetTransform(viewProjection * model, true);
         }
-        Visit(canvas->gameObject(), root, Tint{});
+        // The root's own transform already places a world canvas.
+        Visit(canvas->gameObject(), root, Tint{}, Motion{});
         ++canvasesPainted_;
     }
 }
 
-void UiPainter::Visit(const GameObject& object, const Rect& rect, Tint tint) {
+void UiPainter::Visit(const GameObject& object, const Rect& layout, Tint tint, Motion motion) {
+    const Rect rect = motion.Map(layout);
     const Button* button = object.GetComponent<Button>();
     if (button != nullptr && button->enabled()) {
         tint.disabled = tint.disabled || !button->interactable;
@@ -98,6 +110,12 @@ void UiPainter::Visit(const GameObject& object, const Rect& rect, Tint tint) {
     const Slider* slider = nullptr;
     const Dropdown* dropdown = nullptr;
     bool hasImage = false;
+    for (const auto& c : object.components()) {
+        if (!c->enabled()) continue;
+        if (const auto* group = dynamic_cast<const CanvasGroup*>(c.get()))
+            tint.alpha *= group->alpha;
+    }
+    if (tint.alpha <= 0.0f) return;
     for (const auto& c : object.components()) {
         if (!c->enabled()) continue;
         if (const auto* image = dynamic_cast<const Image*>(c.get())) {
@@ -126,7 +144,7 @@ void UiPainter::Visit(const GameObject& object, const Rect& rect, Tint tint) {
             Rect r = rect;
             if (tint.pressed)
                 r = Offset(r, glm::vec2(0.0f, -std::min(8.0f, rect.size().y * 0.05f)));
-            DrawText(*batch_, r, text->text, static_cast<float>(text->fontSize),
+            DrawText(*batch_, r, text->text, static_cast<float>(text->fontSize) * motion.scale,
                      Apply(text->color, tint), text->alignment);
         } else if (auto* s = dynamic_cast<const Slider*>(c.get())) {
             slider = s;
@@ -137,8 +155,9 @@ void UiPainter::Visit(const GameObject& object, const Rect& rect, Tint tint) {
     if (slider != nullptr) PaintSlider(*slider, rect, hasImage, tint);
     if (dropdown != nullptr) PaintDropdown(*dropdown, rect, hasImage, tint);
     for (const GameObject* child : object.children()) {
-        if (child->activeSelf() && !child->isDestroyed())
-            Visit(*child, ChildRect(*child, rect), tint);
+        if (!child->activeSelf() || child->isDestroyed()) continue;
+        const Rect childRect = ChildRect(*child, layout);
+        Visit(*child, childRect, tint, motion.Then(*child, childRect));
     }
 }
 

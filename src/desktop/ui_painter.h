@@ -50,8 +50,18 @@ private:
     struct Tint {
         bool disabled = false;
         bool pressed = false;
+        float alpha = 1.0f;  // of the canvas groups above
     };
-    void Visit(const GameObject& object, const Rect& rect, Tint tint);
+    // Feedback motion of the elements above, p -> p * scale + offset in canvas units.
+    struct Motion {
+        float scale = 1.0f;
+        glm::vec2 offset{0.0f};
+        Rect Map(const Rect& r) const {
+            return Rect{r.min * scale + offset, r.max * scale + offset};
+        }
+        Motion Then(const GameObject& element, const Rect& rect) const;
+    };
+    void Visit(const GameObject& object, const Rect& rect, Tint tint, Motion motion);
     void PaintIcon(const SpriteIcon& icon, const Rect& rect, const Color& color);
     void PaintSlider(const Slider& slider, const Rect& rect, bool hasImage, Tint tint);
     void PaintDropdown(const Dropdown& dropdown, const Rect& rect, bool hasImage, Tint tint);

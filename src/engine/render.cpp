@@ -9,6 +9,7 @@
 
 #include "engine/game_object.h"
 #include "engine/runtime.h"
+#include "engine/widgets.h"
 
 namespace fw {
 
@@ -164,6 +165,9 @@ namespace {
             // Mostly already so: the call is saved.
             if (target.activeSelf() != (value.x > 0.5f)) target.SetActive(value.x > 0.5f);
             break;
+        case AnimationTrack::Property::Alpha:
+            if (CanvasGroup* group = target.GetComponent<CanvasGroup>()) group->alpha = value.x;
+            break;
     }
 }
 }  // namespace
@@ -202,8 +206,10 @@ void Animator::Bind() {
     boundParams_ = params_.size();
     boundChildren_ = gameObject().childrenVersion();
     boundAnyChildren_ = runtime().childrenStamp();
-    if (playingClip_ >= 0 && playingClip_ < static_cast<int>(clips.size()))
+    if (playingClip_ >= 0 && playingClip_ < static_cast<int>(clips.size())) {
         playingDuration_ = clips[static_cast<size_t>(playingClip_)].duration;
+        playingLoops_ = clips[static_cast<size_t>(playingClip_)].loop;
+    }
     fastPath_ = false;
     followers_ = false;
     if (clips.size() > kBoundClips) return;
@@ -267,6 +273,7 @@ void Animator::Update() {
         const size_t clip = static_cast<size_t>(playingClip_);
         clipTime_ += dt;
         const float duration = playingDuration_;
+        if (playingLoops_ && duration > 0.0f) clipTime_ = std::fmod(clipTime_, duration);
         const float t = duration > 0.0f ? std::min(clipTime_ / duration, 1.0f) : 1.0f;
         SampleClip(clip, t);
         if (t >= 1.0f) playingClip_ = -1;
@@ -282,6 +289,7 @@ void Animator::Update() {
                 p.triggerSet = false;
                 playingClip_ = static_cast<int>(i);
                 playingDuration_ = clips[i].duration;
+                playingLoops_ = clips[i].loop;
                 clipTime_ = 0.0f;
                 started = true;
                 break;

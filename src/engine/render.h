@@ -68,13 +68,15 @@ public:
 struct AnimationTrack {
     int childIndex = -1;  // -1: the animator's own object; else its direct child at this index
     // Active: the object is active while the key value's first component (y) is above 0.5.
-    enum class Property { Position, Scale, Active } property = Property::Position;
+    // Alpha: the key's y is the alpha of the target's CanvasGroup (nothing without one).
+    enum class Property { Position, Scale, Active, Alpha } property = Property::Position;
     std::vector<glm::vec4> keys;  // x = normalised time, yzw = value; sorted by time
 };
 
 // A clip plays on a trigger, or follows a float parameter as its normalised time.
 // A trigger clip runs from time 0 over `duration` seconds (scaled by the animator's speed) and
-// holds its last pose; firing its trigger again restarts it. Parameter clips are sampled every
+// holds its last pose, or with `loop` starts over until another trigger clip takes its place;
+// firing its trigger again restarts it. Parameter clips are sampled every
 // frame at the parameter's value clamped to [0, 1].
 struct AnimationClip {
     std::string name;
@@ -82,6 +84,7 @@ struct AnimationClip {
     std::string parameter;  // or driven by this float parameter
     float duration = 1.0f;
     std::vector<AnimationTrack> tracks;
+    bool loop = false;
 };
 
 class Animator final : public Component {
@@ -148,8 +151,9 @@ private:
     int playingClip_ = -1;
     float clipTime_ = 0.0f;
     float playingDuration_ = 0.0f;  // of the playing clip, read where the rest is
-    bool posePending_ = true;       // the first step poses the parameter clips
-    bool triggerPending_ = false;   // some trigger may be set: the step looks for its clip
+    bool playingLoops_ = false;
+    bool posePending_ = true;      // the first step poses the parameter clips
+    bool triggerPending_ = false;  // some trigger may be set: the step looks for its clip
     // The binding and what it was made from; fastPath_ false: the clips take the general path.
     bool bound_ = false;
     bool fastPath_ = false;

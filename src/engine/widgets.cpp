@@ -210,6 +210,7 @@ void UiSystem::Unregister(Canvas* canvas) {
 
 void UiSystem::ForgetButton(const Button* button) {
     if (pressed_ == button) pressed_ = nullptr;
+    if (lockedTap_ == button) lockedTap_ = nullptr;
 }
 
 void UiSystem::SortedCanvases(glm::vec2 screenSize, std::vector<Canvas*>& out) const {
@@ -255,7 +256,17 @@ void UiSystem::Step(Runtime& runtime) {
     if (!input.GetMouseButtonUp() || pressed_ == nullptr) return;
     Button* button = pressed_;
     pressed_ = nullptr;
-    if (ButtonUnder(point, runtime.screenSize()) == button) button->Click();
+    if (ButtonUnder(point, runtime.screenSize()) != button) return;
+    if (!button->interactable) {
+        lockedTap_ = button;
+        ++lockedTaps_;
+        return;
+    }
+    // Re-entry: a handler that loads a scene or clicks another button only ends this one's span.
+    Button* outer = clicking_;
+    clicking_ = button;
+    button->Click();
+    clicking_ = outer;
 }
 
 Canvas* UiSystem::CanvasOf(const GameObject& element) {

@@ -11,6 +11,9 @@
 // Order, bottom to top: world canvases (by sortingOrder, then nearer the camera), then screen
 // canvases (by sortingOrder); equal keys keep the order they were enabled in. Inside a canvas,
 // elements draw depth first: a parent below its children, earlier siblings below later ones.
+// Below a canvas's root, an element's transform scale (x) and local position (x, y, in canvas
+// units) move its drawing and its children's about its rectangle's centre: feedback motion for
+// animators. Layout and the raycast keep the rectangle.
 // A canvas nested in another is laid out and ordered as a plain element of the outer one.
 #pragma once
 
@@ -75,6 +78,12 @@ public:
     glm::vec3 CanvasToWorld(glm::vec2 canvasPoint) const;
 };
 
+// Fades an element and everything under it: the alpha multiplies theirs when drawn.
+class CanvasGroup final : public Component {
+public:
+    float alpha = 1.0f;
+};
+
 class Graphic : public Component {
 public:
     Color color{1.0f};
@@ -95,7 +104,8 @@ public:
 };
 
 // Clicked by a press and a release over it (the topmost element hit, or one of its children);
-// a press that starts over it is forgotten when it is disabled.
+// a press that starts over it is forgotten when it is disabled. Such a tap on a button that is
+// not interactable runs nothing and counts as a locked tap (UiSystem::lockedTaps).
 class Button final : public Component {
 public:
     bool interactable = true;
@@ -151,6 +161,12 @@ public:
     // Outermost canvases in drawing order, bottom first.
     void SortedCanvases(glm::vec2 screenSize, std::vector<Canvas*>& out) const;
     Button* pressed() const { return pressed_; }
+    // The button whose click handler is running; nullptr outside one.
+    Button* clicking() const { return clicking_; }
+    // Taps on buttons that were not interactable (locked), counted, and the latest one while it
+    // is still enabled.
+    int lockedTaps() const { return lockedTaps_; }
+    Button* lastLockedTap() const { return lockedTap_; }
     void ForgetButton(const Button* button);
 
     // The outermost enabled canvas on the element or above it; nullptr outside any canvas.
@@ -166,6 +182,9 @@ private:
 
     std::vector<Canvas*> canvases_;
     Button* pressed_ = nullptr;
+    Button* clicking_ = nullptr;
+    Button* lockedTap_ = nullptr;
+    int lockedTaps_ = 0;
     mutable std::vector<RaycastResult> scratch_;
     mutable std::vector<Canvas*> order_;
 };

@@ -322,14 +322,15 @@ void ProductionLineScript::NewLine(bool buy) {
         UpdateButton();
         return;
     }
-    GameManager* wallet = GameManager::Instance;
-    if (buy && GameManager::Coins() < static_cast<float>(GetPrice())) {
+    // A bought lane is paid only when the balance covers it, at the moment of the tap.
+    if (buy && !GameManager::TryPay(GetPrice())) {
         UpdateButton();
         return;
     }
     if (lineCount > 1 && lineIdx == 0) ApplyCameraCornerRule();
     // A granted lane (buy false) is charged too; the wallet stops at 0.
-    if (wallet != nullptr) wallet->addCoin(-static_cast<float>(GetPrice()));
+    if (GameManager* wallet = GameManager::Instance; !buy && wallet != nullptr)
+        wallet->addCoin(-static_cast<float>(GetPrice()));
     ++lineCount;
     SetActive(gameObject().child(lineCount - 1), true);
     if (GameScript* gs = GameScript::Instance) gs->EventLineUnlock(lineIdx, lineCount);
@@ -395,6 +396,8 @@ void ProductionLineScript::ShowPayout(int lane, float amount) {
         production::SetMoneyText(*label, "+$", amount);
     }
     popup->SetTrigger("show2");
+    // The pop-up's own cash sound, if the scene gave it one; the mix keeps it pleasant.
+    if (AudioSource* cash = popup->gameObject().GetComponent<AudioSource>()) cash->Play();
 }
 
 // ---------------------------------------------------------------- placement helpers

@@ -218,6 +218,8 @@ void ProductionStationScript::OnTriggerEnter(Collider& other) {
     const ProductScript* item = other.gameObject().GetComponent<ProductScript>();
     if (item == nullptr || item->productCount <= 0) return;
     if (animator != nullptr) animator->SetTrigger("press");
+    // A station not bought yet stands hidden: it would press unheard-of for every carrier.
+    if (!isUnlocked && !isFinalStation) return;
     if (AudioSource* sound = Sound()) sound->Play();
 }
 

@@ -18,6 +18,7 @@
 namespace fw {
 
 class GameObject;
+class HudFeedback;
 class Transform;
 
 class UIManager : public Component {
@@ -125,6 +126,7 @@ public:
     Prefab inputCircle;
     Image* joystickStart = nullptr;  // drag controller markers
     Image* joystickEnd = nullptr;
+    HudFeedback* feedback = nullptr;  // purchase and locked-tap feedback, the counter's roll
     // Shop, upgrades, ranking.
     GameObject* shopPanel = nullptr;
     GameObject* upgradePanel = nullptr;  // rows of the upgrade list from child 1 on

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <set>
 
@@ -18,6 +19,7 @@
 #include "content/scenes.h"
 #include "core/game_manager.h"
 #include "core/game_script.h"
+#include "core/money_text.h"
 #include "core/number_format.h"
 #include "core/saved_keys.h"
 #include "core/scene_helper_script.h"
@@ -44,6 +46,7 @@
 #include "tools/editor_script.h"
 #include "tools/special_editor_script.h"
 #include "tools/specical_editor_helper_script.h"
+#include "ui/hud_feedback.h"
 #include "ui/ui_manager.h"
 
 namespace fw::content {
@@ -100,10 +103,195 @@ protected:
         b->Click();
     }
 
+    // A press and a release at the centre of `element` on screen, as a finger taps it.
+    void Tap(const GameObject& element) {
+        Rect r;
+        ASSERT_TRUE(UiSystem::ScreenRect(element, rt_->screenSize(), r)) << element.name;
+        TapAt(r.center());
+    }
+    void TapAt(glm::vec2 at) {
+        rt_->input().PointerDown(at);
+        rt_->Step(kStep);
+        rt_->input().PointerUp(at);
+        rt_->Step(kStep);
+    }
+    // The first upgrade row's buy button, with the panel open.
+    Button& OpenUpgradeRow() {
+        UIManager& ui = *UIManager::Instance;
+        ui.upgradeBt->SetActive(true);
+        ui.UpgBtClick();
+        Run(0.2f);
+        return *ui.inGameUpgContainer->child(0)->GetComponent<IncomeUpgBtScript>()->buyBt;
+    }
+
     std::unique_ptr<platform::MemoryServiceHost> host_;
     std::unique_ptr<Runtime> rt_;
     FactoryLayout layout_;
 };
+
+// Each modal panel lies over the whole display: a tap on the upgrade button under its shade
+// reaches neither the button nor the floor, and the same tap works once the panel is closed.
+TEST_F(FactorySceneTest, ModalPanelsTakeTheTapsMeantForButtonsUnderThem) {
+    Open();
+    UIManager& ui = *UIManager::Instance;
+    ui.upgradeBt->SetActive(true);
+    Run(0.1f);
+    Rect under;
+    ASSERT_TRUE(UiSystem::ScreenRect(*ui.upgradeBt, rt_->screenSize(), under));
+    Button* upgrades = ButtonOn(ui.upgradeBt);
+    for (GameObject* panel : {ui.settingsPanel, ui.offlienIncomePanel, ui.rateUsPanel}) {
+        SCOPED_TRACE(panel->name);
+        if (panel == ui.settingsPanel) {
+            Tap(*ui.settingsBt);  // opened as a player opens it
+        } else {
+            panel->SetActive(true);
+        }
+        ASSERT_TRUE(panel->activeSelf());
+        const int before = upgrades->clickCount();
+        TapAt(under.center());
+        EXPECT_EQ(upgrades->clickCount(), before);
+        EXPECT_FALSE(ui.inGameUpgradePanel->activeSelf());
+        std::vector<RaycastResult> hits;
+        rt_->ui().Raycast(under.center(), rt_->screenSize(), hits);
+        ASSERT_FALSE(hits.empty());
+        EXPECT_EQ(hits.front().gameObject, panel) << hits.front().gameObject->name;
+        panel->SetActive(false);
+    }
+    TapAt(under.center());
+    EXPECT_TRUE(ui.inGameUpgradePanel->activeSelf());
+}
+
+// Below a canvas's root an element's transform is feedback motion drawn on top of its layout:
+// at rest none may be moved, in any factory.
+TEST_F(FactorySceneTest, InterfaceElementsRestUnmovedByTheirTransforms) {
+    for (int scene = 1; scene <= 4; ++scene) {
+        Open(scene);
+        Run(0.5f);  // past the pop-ups and presses of the first frames
+        int checked = 0;
+        std::function<void(const GameObject&)> visit = [&](const GameObject& o) {
+            for (const GameObject* child : o.children()) {
+                if (child->GetComponent<Animator>() == nullptr) {
+                    EXPECT_EQ(child->transform.localScale.x, 1.0f) << scene << " " << child->name;
+                    EXPECT_EQ(glm::vec2(child->transform.localPosition), glm::vec2(0.0f))
+                        << scene << " " << child->name;
+                    ++checked;
+                }
+                if (child->GetComponent<Canvas>() == nullptr) visit(*child);
+            }
+        };
+        for (const Canvas* canvas : rt_->ui().canvases()) visit(canvas->gameObject());
+        EXPECT_GT(checked, 50) << scene;
+    }
+}
+
+TEST_F(FactorySceneTest, RateUsOpensTheStoreClosesThePanelAndReleasesTheLock) {
+    Open();
+    UIManager& ui = *UIManager::Instance;
+    ui.rateUsPanel->SetActive(true);
+    ui.BlockPopup(true);
+    Run(0.1f);
+    Tap(*ui.rateUsPanel->child(0)->child(2));  // the card's "Rate us" button
+    EXPECT_EQ(host_->store.openCount, 1);
+    EXPECT_FALSE(ui.rateUsPanel->activeSelf());
+    EXPECT_FALSE(ui.blockPopup);
+}
+
+TEST_F(FactorySceneTest, OfficeButtonPulsesForAttentionUntilStopped) {
+    Open();
+    UIManager& ui = *UIManager::Instance;
+    ui.officeButton->SetActive(true);
+    auto* anim = ui.officeButton->GetComponent<Animator>();
+    anim->SetTrigger("officeButton");
+    float largest = 1.0f;
+    for (int i = 0; i < 120; ++i) {  // two seconds: the pulse keeps coming back
+        rt_->Step(kStep);
+        largest = std::max(largest, ui.officeButton->transform.localScale.x);
+    }
+    EXPECT_GT(largest, 1.05f);
+    EXPECT_GE(anim->playingClip(), 0);
+    anim->SetTrigger("stop");
+    Run(0.2f);
+    EXPECT_FLOAT_EQ(ui.officeButton->transform.localScale.x, 1.0f);
+}
+
+// The lane title is a second way to buy the lane; a look that lags behind the balance must not
+// let it through.
+TEST_F(FactorySceneTest, LaneTitleChecksThePriceAtTheTap) {
+    Open();
+    ProductionLineScript* line = Line(0);
+    Button* title = ButtonOn(line->lineCanvas->child(1));
+    GameManager::Instance->coinCount = static_cast<float>(line->GetPrice()) - 1.0f;
+    title->interactable = true;  // as if the last refresh had seen more money
+    title->Click();
+    EXPECT_EQ(line->lineCount, 1);
+    EXPECT_FLOAT_EQ(GameManager::Instance->coinCount, static_cast<float>(line->GetPrice()) - 1.0f);
+    EXPECT_FALSE(title->interactable) << "the refused tap refreshes the look";
+    GameManager::Instance->coinCount = static_cast<float>(line->GetPrice());
+    title->interactable = true;
+    title->Click();
+    EXPECT_EQ(line->lineCount, 2);
+    EXPECT_FLOAT_EQ(GameManager::Instance->coinCount, 0.0f);
+}
+
+// The hints point at the purchase sign of a station not bought; after a restart a bought
+// station shows none of them.
+TEST_F(FactorySceneTest, StationHintsShowOnlyWhileTheStationIsNotBought) {
+    Open();
+    ProductionStationScript* bottler = Station(0, "Bottler");
+    ASSERT_NE(bottler->tutorial, nullptr);
+    EXPECT_TRUE(bottler->tutorial->activeSelf());
+    EXPECT_TRUE(bottler->tutorial3->activeSelf());
+    GameManager::Instance->addCoin(1.0e6f);
+    bottler->UnlockField(true);
+    ASSERT_TRUE(bottler->unlocked());
+    Run(0.1f);
+    rt_->LoadScene(1);
+    Run(0.3f);
+    bottler = Station(0, "Bottler");
+    ASSERT_TRUE(bottler->unlocked());
+    EXPECT_FALSE(bottler->tutorial->activeSelf());
+    EXPECT_FALSE(bottler->tutorial3->activeSelf());
+}
+
+// A purchase sounds, pops the button that bought and rolls the counter down over a third of a
+// second; a tap on a locked button says no and shakes it.
+TEST_F(FactorySceneTest, PurchasesAndLockedTapsAreFelt) {
+    Open();
+    UIManager& ui = *UIManager::Instance;
+    Button& buy = OpenUpgradeRow();
+    AudioSource* purchase = ui.feedback->purchaseSound;
+    AudioSource* denied = ui.feedback->deniedSound;
+
+    GameManager::Instance->addCoin(-GameManager::Instance->coinCount);
+    GameScript::Instance->UpdateButtons();
+    Run(0.1f);
+    ASSERT_FALSE(buy.interactable);
+    Tap(buy.gameObject());
+    EXPECT_EQ(denied->playCount(), 1);
+    EXPECT_EQ(purchase->playCount(), 0);
+    auto* anim = buy.gameObject().GetComponent<Animator>();
+    ASSERT_NE(anim, nullptr);
+    EXPECT_EQ(anim->TriggerCount("shake"), 1);
+
+    GameManager::Instance->addCoin(5000.0f);
+    GameScript::Instance->UpdateButtons();
+    Run(0.1f);
+    ASSERT_TRUE(buy.interactable);
+    const float before = GameManager::Instance->coinCount;
+    Tap(buy.gameObject());
+    const float after = GameManager::Instance->coinCount;
+    ASSERT_LT(after, before);
+    EXPECT_EQ(purchase->playCount(), 1);
+    EXPECT_EQ(anim->TriggerCount("pop"), 1);
+    // Mid-roll the counter shows a balance between the two, then it lands on the new one.
+    EXPECT_GT(ui.feedback->shownCoins(), after);
+    EXPECT_LT(ui.feedback->shownCoins(), before);
+    Run(0.4f);
+    EXPECT_FALSE(ui.feedback->rolling());
+    CounterChars buf;
+    EXPECT_EQ(ui.coinText1->text,
+              CounterText(GameManager::Instance->coinCount, DeviceNumberFormat(*rt_), buf));
+}
 
 TEST_F(FactorySceneTest, CameraCarriesTheControllerAndThePanCorners) {
     Open();

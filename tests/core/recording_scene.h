@@ -23,6 +23,9 @@ public:
     UpgradeFactors upgrades;  // added on every AddUpgrades
 
     void ShowCoins(std::string_view text) override { Note("ShowCoins {}", text); }
+    void ShowPurchase(float before, float after) override {
+        Note("ShowPurchase {} {}", before, after);
+    }
     void ShowIncome(std::string_view text) override { Note("ShowIncome {}", text); }
     void ShowBoost(int type, bool shown) override { Note("ShowBoost {} {}", type, shown); }
     void ShowBoostTime(int type, float fill) override { boostFill[type] = fill; }

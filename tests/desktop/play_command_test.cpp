@@ -3,12 +3,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #define STB_IMAGE_IMPLEMENTATION
@@ -118,6 +121,40 @@ TEST_F(PlayCommandTest, ScriptedTapOpensTheSettings) {
     Picture after;
     ASSERT_TRUE(Shoot("--input '" + script.string() + "'", after));
     EXPECT_GT(Share(after, 0.2, 0.35, 0.8, 0.65, card), 0.5);
+}
+
+// Runs the program with `args` under `env` and a 20 s limit; its exit status and output.
+int RunProgram(const std::string& env, const std::string& args, std::string& out, double& secs) {
+    const fs::path program = fs::path(FW_TEST_BINARY_DIR) / "fillworks";
+    const fs::path log = fs::temp_directory_path() / ("fillworks-run-" + std::to_string(getpid()));
+    const std::string cmd = "env " + env + " ASAN_OPTIONS=detect_leaks=0 timeout 20 '" +
+                            program.string() + "' " + args + " >'" + log.string() + "' 2>&1";
+    const auto start = std::chrono::steady_clock::now();
+    const int status = std::system(cmd.c_str());
+    secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::ifstream in(log);
+    out.assign(std::istreambuf_iterator<char>(in), {});
+    fs::remove(log);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(PlayCommandTest, WithoutADisplayPlaySaysSoInOneLineAndStops) {
+    std::string out;
+    double secs = 0.0;
+    const int code = RunProgram("-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER",
+                                "play --data-dir '" + (dir_ / "data").string() + "'", out, secs);
+    EXPECT_NE(code, 0);
+    EXPECT_NE(code, 124) << "still running when the time limit hit";
+    EXPECT_LT(secs, 5.0);
+    EXPECT_THAT(out, ::testing::HasSubstr("no display"));
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+}
+
+TEST(FillworksVersionTest, PrintsTheVersion) {
+    std::string out;
+    double secs = 0.0;
+    EXPECT_EQ(RunProgram("", "--version", out, secs), 0);
+    EXPECT_THAT(out, ::testing::MatchesRegex("fillworks [0-9]+\\.[0-9]+\\.[0-9]+\n"));
 }
 
 }  // namespace

@@ -170,7 +170,8 @@ TEST_F(PlayTest, PanelHookRunsEveryFrameAndStatsLineIsPrinted) {
     ASSERT_EQ(rc, 0);
     EXPECT_EQ(calls, 12);
     EXPECT_THAT(out, ::testing::ContainsRegex(
-                         "frame_ms p50=[0-9.]+ p90=[0-9.]+ p99=[0-9.]+ max=[0-9.]+ frames=12\n"));
+                         "frame_ms p50=[0-9.]+ p90=[0-9.]+ p99=[0-9.]+ max=[0-9.]+ frames=12 "
+                         "fps=[0-9.]+ cap=60 vsync=(on|off)\n"));
 }
 
 TEST_F(PlayTest, RewardedVideoCoversTheWindowWithCountdownAndClose) {
@@ -234,6 +235,32 @@ TEST_F(PlayTest, ScriptedClickPressesAPanelButtonAndTheWheelOverItLeavesTheGame)
     EXPECT_EQ(presses, 1);
     ASSERT_TRUE(hovered) << "the scripted pointer rests on the panel";
     EXPECT_EQ(touchesAfterWheel, 0) << "no pinch fingers for the game";
+}
+
+// SDL would fall back to its offscreen driver on a machine without a display and run a game no
+// one can see; only an explicit SDL_VIDEODRIVER=offscreen may render without one.
+TEST(PlayWithoutDisplayTest, NoDisplayServerIsNoDisplayUnlessOffscreenIsAsked) {
+    const char* names[] = {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"};
+    std::string saved[3];
+    bool had[3];
+    for (int i = 0; i < 3; ++i) {
+        const char* v = std::getenv(names[i]);
+        had[i] = v != nullptr;
+        saved[i] = v ? v : "";
+        unsetenv(names[i]);
+    }
+    std::string why;
+    EXPECT_FALSE(DisplayAvailable(why));
+    EXPECT_THAT(why, ::testing::HasSubstr("SDL_VIDEODRIVER=offscreen"));
+    EXPECT_EQ(why.find('\n'), std::string::npos) << "one line";
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    EXPECT_TRUE(DisplayAvailable(why)) << why;
+    for (int i = 0; i < 3; ++i) {
+        if (had[i])
+            setenv(names[i], saved[i].c_str(), 1);
+        else
+            unsetenv(names[i]);
+    }
 }
 
 TEST(PlayWithoutDisplayTest, SaysWhyAndRunPlayFailsCleanly) {

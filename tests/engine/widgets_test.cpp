@@ -220,6 +220,7 @@ struct ClickCase {
     At press, release;
     bool interactable, covered;
     int buyClicks, sellClicks;
+    int lockedTaps = 0;
 };
 void PrintTo(const ClickCase& c, std::ostream* os) {
     *os << c.name;
@@ -273,6 +274,8 @@ TEST_P(ButtonTest, ClicksOnPressAndReleaseOverTheSameInteractableButton) {
     EXPECT_EQ(buy->clickCount(), c.buyClicks);
     EXPECT_EQ(handled, c.buyClicks);
     EXPECT_EQ(sell->clickCount(), c.sellClicks);
+    EXPECT_EQ(rt.ui().lockedTaps(), c.lockedTaps);
+    EXPECT_EQ(rt.ui().lastLockedTap(), c.lockedTaps > 0 ? buy : nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -282,9 +285,20 @@ INSTANTIATE_TEST_SUITE_P(
                       ClickCase{"PressBuyReleaseSell", At::Buy, At::Sell, true, false, 0, 0},
                       ClickCase{"PressSellReleaseBuy", At::Sell, At::Buy, true, false, 0, 0},
                       ClickCase{"PressNothingReleaseBuy", At::Nothing, At::Buy, true, false, 0, 0},
-                      ClickCase{"NotInteractable", At::Buy, At::Buy, false, false, 0, 0},
+                      ClickCase{"NotInteractable", At::Buy, At::Buy, false, false, 0, 0, 1},
                       ClickCase{"CoveredByAPopup", At::Buy, At::Buy, true, true, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Feedback reads which button's handler runs (a purchase pops the button that bought).
+TEST_F(ButtonFixture, TheClickingButtonIsKnownOnlyWhileItsHandlerRuns) {
+    Button* seen = nullptr;
+    buy->onClick = [&] { seen = rt.ui().clicking(); };
+    PressAndRelease(At::Buy, At::Buy);
+    EXPECT_EQ(seen, buy);
+    EXPECT_EQ(rt.ui().clicking(), nullptr);
+    buy->Click();  // called directly, as code does: no tap is behind it
+    EXPECT_EQ(seen, nullptr);
+}
 
 TEST_F(ButtonFixture, PressIsForgottenWhenTheButtonIsHidden) {
     rt.input().PointerDown(Point(At::Buy));

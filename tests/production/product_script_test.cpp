@@ -207,6 +207,8 @@ TEST_F(ProductScriptTest, PartialResetTreatsTheFirstSlotsButEveryValue) {
 }
 
 TEST_F(ProductScriptTest, PaysItsSlotValuesOnTheLanePopupAndDropsABox) {
+    // The pop-up rings with its own sound where the scene gave it one.
+    auto& cash = line->moneyEarningAnimators[0]->gameObject().AddComponent<AudioSource>();
     item->PlaceItem(0);
     item->PlaceItem(1);
     item->values[0] += 2.0f;
@@ -219,6 +221,7 @@ TEST_F(ProductScriptTest, PaysItsSlotValuesOnTheLanePopupAndDropsABox) {
     Animator* popup = line->moneyEarningAnimators[0];
     EXPECT_EQ(test::ProductionWorld::Label(popup->gameObject().child(0))->text, "+$10");
     EXPECT_EQ(popup->TriggerCount("show2"), 1);
+    EXPECT_EQ(cash.playCount(), 1);
     EXPECT_EQ(line->fakeFieldManager->idx, 1);
     GameObject* box = line->fakeFieldManager->fakeBoxes[0];
     EXPECT_TRUE(box->activeSelf());

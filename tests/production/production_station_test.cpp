@@ -498,6 +498,27 @@ TEST_F(ProductionStationTest, PressesOnlyForItemsThatHoldSomething) {
     EXPECT_EQ(ProductionWorld::Sounds(*st), 1);
 }
 
+// A value station not bought yet stands hidden on the line: it presses unseen, but unheard too.
+TEST_F(ProductionStationTest, AnUnboughtStationPressesWithoutASound) {
+    world.remote().Set("gamespeed", 0.0);
+    Build({}, [&] { st->worksWithTrg = true; });
+    ASSERT_FALSE(st->unlocked());
+    ProductScript& full = ItemUnderHeads(1);
+    full.transform().localPosition.z = kStationZ + 1.0f;
+    world.Step();
+    full.transform().localPosition.z = kStationZ;
+    world.Step();
+    EXPECT_EQ(ProductionWorld::Sounds(*st), 0);
+    world.prefs().SetInt(LevelKey(), 1);
+    st->Setup();
+    ASSERT_TRUE(st->unlocked());
+    full.transform().localPosition.z = kStationZ + 1.0f;
+    world.Step();
+    full.transform().localPosition.z = kStationZ;
+    world.Step();
+    EXPECT_EQ(ProductionWorld::Sounds(*st), 1);
+}
+
 TEST_F(ProductionStationTest, FinalStationIsNeverBoughtAndOnlyAnimates) {
     world.prefs().SetInt(LevelKey(), 4);
     Build({}, [&] {
