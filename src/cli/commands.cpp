@@ -46,7 +46,9 @@ struct SimArgs {
     double seconds = 60.0;
     double step = 1.0 / 60.0;
     long long seed = 1;
-    bool autoplay = false;
+    std::string autoplay;  // empty: no autoplayer
+    bool untilAllBought = false;
+    double awayHours = 0.0;
     std::string input;
     std::string dataDir;
     std::string remoteConfig = kDefaultRemote;
@@ -142,7 +144,10 @@ int Sim(const SimArgs& args) {
     options.seconds = args.seconds;
     options.step = static_cast<float>(args.step);
     options.seed = static_cast<std::uint32_t>(args.seed);
-    options.autoplay = args.autoplay;
+    options.autoplay = args.autoplay.empty() ? sim::Profile::Off
+                                             : sim::ParseProfile(args.autoplay).value();
+    options.untilAllBought = args.untilAllBought;
+    options.awayHours = args.awayHours;
     if (!args.input.empty()) {
         std::string error;
         if (!InputScript::Load(args.input, options.input, error)) {
@@ -191,14 +196,30 @@ int Run(int argc, char** argv) {
 
     SimArgs sim;
     CLI::App* simCmd = app.add_subcommand("sim", "Run the game headless at a fixed step");
-    simCmd->add_option("--seconds", sim.seconds, "Game seconds to simulate")
+    simCmd
+        ->add_option("--seconds", sim.seconds,
+                     "Seconds to simulate on the player's clock (real time; game time runs "
+                     "faster under speed upgrades and boosts)")
         ->check(CLI::Range(0.0, 1.0e7));
     simCmd->add_option("--step", sim.step, "Fixed frame step in seconds (at most 1/3)")
         ->check(CLI::Range(1.0e-4, 1.0 / 3.0));
     simCmd->add_option("--seed", sim.seed, "Seed of every random choice")
         ->check(CLI::Range(0LL, 4294967295LL));
-    simCmd->add_flag("--autoplay", sim.autoplay,
-                     "Buy the cheapest affordable purchase each game second");
+    simCmd
+        ->add_option("--autoplay", sim.autoplay,
+                     "Let a player shop each second: greedy (the default: watches every video, "
+                     "buys the cheapest affordable), no-ads, or casual (10 minutes three times a "
+                     "day, takes the offline offer)")
+        ->expected(0, 1)
+        ->default_str("greedy")
+        ->check(CLI::IsMember({"greedy", "no-ads", "casual"}));
+    simCmd->add_flag("--until-all-bought", sim.untilAllBought,
+                     "Stop once nothing is left to buy in any factory");
+    simCmd
+        ->add_option("--away", sim.awayHours,
+                     "Move the clock this many hours forward first, as if the app had been "
+                     "closed that long")
+        ->check(CLI::Range(0.0, 1.0e5));
     simCmd->add_option("--data-dir", sim.dataDir, "Use and keep the save in this folder");
     simCmd->add_option("--remote-config", sim.remoteConfig, "Remote tuning values (JSON)");
     simCmd->add_option("--input", sim.input, "Input script: timed touches, pointer and keys");

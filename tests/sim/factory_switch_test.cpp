@@ -39,7 +39,7 @@ protected:
 TEST_F(FactorySwitchTest, SecondFactoryBoughtEnteredAndTheFirstKeepsPaying) {
     SimOptions options;
     options.seconds = 420.0;
-    options.autoplay = true;
+    options.autoplay = sim::Profile::Greedy;
     options.dataDir = dir_;
     options.remoteConfig = remote_;
     const SimReport report = RunSimulation(options);

@@ -27,7 +27,7 @@ protected:
     static SimOptions Autoplay(double seconds) {
         SimOptions o;
         o.seconds = seconds;
-        o.autoplay = true;
+        o.autoplay = Profile::Greedy;
         return o;
     }
 
