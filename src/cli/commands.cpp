@@ -5,7 +5,9 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include <fmt/format.h>
 #include <CLI/CLI.hpp>
@@ -15,6 +17,7 @@
 #include "core/game_manager.h"
 #include "core/game_script.h"
 #include "platform/data_dir.h"
+#include "sim/balance_report.h"
 #include "sim/game_session.h"
 #include "sim/simulator.h"
 
@@ -53,6 +56,8 @@ struct SimArgs {
     std::string dataDir;
     std::string remoteConfig = kDefaultRemote;
     bool json = false;
+    std::string report;
+    std::vector<std::string> compare;
 };
 
 std::filesystem::path DataDirOr(const std::string& given) {
@@ -139,13 +144,19 @@ int Play(const PlayArgs& args) {
 #endif
 }
 
+bool WriteFile(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::trunc);
+    out << text;
+    return static_cast<bool>(out);
+}
+
 int Sim(const SimArgs& args) {
     sim::SimOptions options;
     options.seconds = args.seconds;
     options.step = static_cast<float>(args.step);
     options.seed = static_cast<std::uint32_t>(args.seed);
-    options.autoplay = args.autoplay.empty() ? sim::Profile::Off
-                                             : sim::ParseProfile(args.autoplay).value();
+    options.autoplay =
+        args.autoplay.empty() ? sim::Profile::Off : sim::ParseProfile(args.autoplay).value();
     options.untilAllBought = args.untilAllBought;
     options.awayHours = args.awayHours;
     if (!args.input.empty()) {
@@ -159,11 +170,36 @@ int Sim(const SimArgs& args) {
     options.dataDir = args.dataDir;
     options.remoteConfig = args.remoteConfig;
     options.progress = args.seconds > 5.0 && isatty(STDERR_FILENO);
-    sim::SimReport report = sim::RunSimulation(options);
+    // Compared profiles each start from a fresh save, on the same seed and clock.
+    std::vector<sim::Profile> profiles;
+    for (const std::string& name : args.compare) profiles.push_back(*sim::ParseProfile(name));
+    if (profiles.empty()) profiles.push_back(options.autoplay);
+    std::vector<sim::SimReport> reports;
+    for (sim::Profile profile : profiles) {
+        options.autoplay = profile;
+        if (options.progress && profiles.size() > 1)
+            std::fprintf(stderr, "%s\n", sim::ProfileName(profile));
+        reports.push_back(sim::RunSimulation(options));
+    }
     if (args.json) {
-        std::printf("%s\n", sim::ReportJson(report).c_str());
+        if (reports.size() == 1) {
+            std::printf("%s\n", sim::ReportJson(reports[0]).c_str());
+        } else {
+            std::string all = "[";
+            for (size_t i = 0; i < reports.size(); ++i)
+                all += (i ? ",\n" : "") + sim::ReportJson(reports[i]);
+            std::printf("%s]\n", all.c_str());
+        }
     } else {
-        std::printf("%s", sim::ReportSummary(report).c_str());
+        for (const sim::SimReport& r : reports) {
+            if (reports.size() > 1) std::printf("%s: ", r.profile.c_str());
+            std::printf("%s", sim::ReportSummary(r).c_str());
+        }
+    }
+    if (!args.report.empty() && !WriteFile(args.report, sim::BalanceReportHtml(reports))) {
+        std::fprintf(stderr, "fillworks: sim --report %s: cannot write the file\n",
+                     args.report.c_str());
+        return 1;
     }
     return 0;
 }
@@ -224,6 +260,15 @@ int Run(int argc, char** argv) {
     simCmd->add_option("--remote-config", sim.remoteConfig, "Remote tuning values (JSON)");
     simCmd->add_option("--input", sim.input, "Input script: timed touches, pointer and keys");
     simCmd->add_flag("--json", sim.json, "Print the report as JSON");
+    simCmd->add_option("--report", sim.report,
+                       "Write a balance report (one HTML page with its charts) to this file");
+    simCmd
+        ->add_option("--compare", sim.compare,
+                     "Run two or three profiles from fresh saves, side by side in the report")
+        ->delimiter(',')
+        ->expected(2, 3)
+        ->check(CLI::IsMember({"greedy", "no-ads", "casual"}))
+        ->excludes("--data-dir");
 
     try {
         app.parse(argc, argv);

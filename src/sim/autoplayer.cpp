@@ -286,8 +286,7 @@ bool Autoplayer::BuyCheapest(float coins, Purchase& bought) {
                 system->ShowUpgradePanel(best->category);
                 // A row drawn to sell for a video starts one; a player who does not watch
                 // closes the panel and comes back.
-                if (!RowOnVideo(best->lane) || VideoReady())
-                    system->UpgBtClick(best->lane, false);
+                if (!RowOnVideo(best->lane) || VideoReady()) system->UpgBtClick(best->lane, false);
                 if (UIManager* ui = UIManager::Instance) {
                     if (ui->inGameUpgradePanel != nullptr) ui->inGameUpgradePanel->SetActive(false);
                     ui->BlockPopup(false);

@@ -125,8 +125,8 @@ public:
             std::max(1, static_cast<int>(std::lround(10.0 / static_cast<double>(options_.step)))));
         if (game.host().manualClock != nullptr) game.host().manualClock->Set(utc_);
         game.Start();
-        const long long frames = static_cast<long long>(
-            std::llround(seconds / static_cast<double>(options_.step)));
+        const long long frames =
+            static_cast<long long>(std::llround(seconds / static_cast<double>(options_.step)));
         const long long progressEvery = std::max<long long>(frames / 100, 1);
         const double start = playerT_;
         PayoutCounter payouts;
@@ -184,7 +184,8 @@ private:
                 std::max(report_.maxBalanceWhileLeft, static_cast<double>(wallet->coinCount));
         if (options_.autoplay == Profile::Casual && player_.TakeOfflineOffer())
             ++report_.offlineOffersTaken;
-        if (options_.autoplay == Profile::Greedy) report_.videosStarted += player_.WatchOfferedVideos();
+        if (options_.autoplay == Profile::Greedy)
+            report_.videosStarted += player_.WatchOfferedVideos();
 
         Purchase bought;
         const bool didBuy = player_.BuyCheapest(wallet->coinCount, bought);
@@ -247,7 +248,8 @@ private:
         s.t = Millis(playerT_);
         s.gameT = Millis(gameT_);
         s.balance = GameManager::Instance != nullptr ? GameManager::Instance->coinCount : 0.0;
-        s.incomePerSecond = s.t > lastSampleT_ ? (earned - lastEarned_) / (s.t - lastSampleT_) : 0.0;
+        s.incomePerSecond =
+            s.t > lastSampleT_ ? (earned - lastEarned_) / (s.t - lastSampleT_) : 0.0;
         s.factory = GameScript::Instance != nullptr ? GameScript::Instance->sceneIdx : 0;
         report_.series.push_back(s);
         lastEarned_ = earned;
@@ -427,8 +429,8 @@ std::string ReportSummary(const SimReport& r) {
         "${:.0f}, "
         "{} purchases\n",
         r.simSeconds, r.gameSeconds, r.frames, r.wallSeconds,
-        r.wallSeconds > 0 ? r.playedSeconds / r.wallSeconds : 0.0, r.balance, r.incomeRate,
-        r.level, r.itemsPaid, r.earned, r.spent, r.purchases.size());
+        r.wallSeconds > 0 ? r.playedSeconds / r.wallSeconds : 0.0, r.balance, r.incomeRate, r.level,
+        r.itemsPaid, r.earned, r.spent, r.purchases.size());
 }
 
 }  // namespace fw::sim

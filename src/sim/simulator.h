@@ -40,7 +40,7 @@ struct SimOptions {
 };
 
 struct PurchaseRecord {
-    double t = 0.0;  // player's clock
+    double t = 0.0;    // player's clock
     std::string kind;  // KindName of the purchase
     std::string what;
     int price = 0;
