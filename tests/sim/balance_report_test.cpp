@@ -45,19 +45,19 @@ TEST(BalanceReportTest, ComparedRunsShareThePageWithEverySeries) {
     EXPECT_EQ(Count(page, "src=|href=|@import|url\\("), 0);
     for (const std::string profile : {"greedy", "no-ads"}) {
         for (const std::string series : {"balance", "income", "wait"})
-            EXPECT_EQ(Count(page, "data-series='" + series + "' data-profile='" + profile + "'"),
-                      1)
+            EXPECT_EQ(Count(page, "data-series='" + series + "' data-profile='" + profile + "'"), 1)
                 << series << " of " << profile;
-        EXPECT_EQ(Count(page, "class='milestone' data-profile='" + profile +
-                                  "' data-label='factory 2'"),
-                  3)
+        EXPECT_EQ(
+            Count(page, "class='milestone' data-profile='" + profile + "' data-label='factory 2'"),
+            3)
             << "one mark per time chart";
     }
     // Balance: every sample; income: the zero is left out of the log scale.
     const std::smatch balance = [&] {
         std::smatch m;
-        std::regex_search(page, m,
-                          std::regex("data-series='balance' data-profile='greedy'[^>]*points='([^']*)'"));
+        std::regex_search(
+            page, m,
+            std::regex("data-series='balance' data-profile='greedy'[^>]*points='([^']*)'"));
         return m;
     }();
     ASSERT_FALSE(balance.empty());
