@@ -176,9 +176,21 @@ private:
         const bool boosted = gs->activeBoost[0] || gs->activeBoost[1];
         if (boosted) lastBoost_ = t;
         // The measurement covers two units of game time: wait until it holds no boosted stroke.
-        if (!boosted && t - lastBoost_ > 3.0 && scene >= 0 && scene < 4)
-            report_.topIncome[scene] =
-                std::max(report_.topIncome[scene], static_cast<double>(wallet->incomeRate));
+        // One measurement swings with how many items its window caught; a minute's mean does
+        // not.
+        if (scene != lastScene_) rateCount_ = 0;
+        lastScene_ = scene;
+        if (!boosted && t - lastBoost_ > 3.0 && scene >= 0 && scene < 4) {
+            rates_[rateCount_++ % rates_.size()] = wallet->incomeRate;
+            if (rateCount_ >= rates_.size()) {
+                double sum = 0.0;
+                for (float r : rates_) sum += r;
+                report_.topIncome[scene] =
+                    std::max(report_.topIncome[scene], sum / static_cast<double>(rates_.size()));
+            }
+        } else {
+            rateCount_ = 0;
+        }
         if (!report_.milestones.allBought)
             report_.maxBalanceWhileLeft =
                 std::max(report_.maxBalanceWhileLeft, static_cast<double>(wallet->coinCount));
@@ -288,6 +300,9 @@ private:
     double lastBoost_ = -1.0e9;
     std::optional<double> waitStart_;
     std::array<bool, 4> done_{};
+    std::array<float, 60> rates_{};
+    size_t rateCount_ = 0;
+    int lastScene_ = -1;
     int emptyStreak_ = 0;
     bool stop_ = false;
 };

@@ -97,8 +97,8 @@ struct SimReport {
     Milestones milestones;
     std::vector<Wait> waits;
     std::vector<Sample> series;
-    // Highest income per unit of game time measured in each factory without a boost, and the
-    // records the game kept (below each cap).
+    // Highest income per unit of game time measured in each factory without a boost (the mean
+    // of a minute's measurements), and the records the game kept (below each cap).
     std::array<double, 4> topIncome{};
     std::array<double, 4> recordedIncome{};
     std::array<double, 4> incomeCap{};
