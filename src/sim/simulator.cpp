@@ -159,11 +159,11 @@ public:
 
     // The app stays closed; only the clocks move.
     void Away(double seconds) {
+        CloseWait();  // waiting while the app is closed is no wait
         playerT_ += seconds;
         utc_ += seconds;
         nextShop_ = std::ceil(playerT_);
         nextSample_ = playerT_;
-        CloseWait();
     }
 
 private:
@@ -239,7 +239,17 @@ private:
             if (!report_.milestones.allBought) {
                 report_.milestones.allBought = t;
                 CloseWait();
-                if (options_.untilAllBought) stop_ = true;
+                lastMove_ = t;
+            }
+            // A factory left with something unbought never showed its top income: a run that
+            // stops here first looks in on each factory for a minute and a half.
+            if (options_.untilAllBought && t - lastMove_ >= 90.0) {
+                if (++tourMoves_ > 4) {
+                    stop_ = true;
+                } else {
+                    lastMove_ = t;
+                    player_.GoToNextFactory();
+                }
             }
             return;
         }
@@ -303,6 +313,8 @@ private:
     std::array<float, 60> rates_{};
     size_t rateCount_ = 0;
     int lastScene_ = -1;
+    double lastMove_ = 0.0;
+    int tourMoves_ = 0;
     int emptyStreak_ = 0;
     bool stop_ = false;
 };

@@ -28,7 +28,7 @@ struct SimOptions {
     float step = 1.0f / 60.0f;
     std::uint32_t seed = 1;
     Profile autoplay = Profile::Off;
-    // Stop as soon as nothing is left to buy in any factory.
+    // Stop once nothing is left to buy in any factory (after a look at each factory's top income).
     bool untilAllBought = false;
     // Hours the clock moves forward before the run, as if the app had been closed that long.
     double awayHours = 0.0;

@@ -38,12 +38,13 @@ for p in greedy no-ads; do
 done
 g=$out/greedy.json
 n=$out/no-ads.json
-check "greedy: everything takes at least 48 h" '.milestones.allBought >= 48 * 3600' "$g"
+# A run that ends with something left took at least its length.
+check "greedy: everything takes at least 48 h" '(.milestones.allBought // .simSeconds) >= 48 * 3600' "$g"
 check "greedy: factory 2 between 30 and 90 min" \
     '.milestones.factory2 >= 1800 and .milestones.factory2 <= 5400' "$g"
 check "greedy: factory 3 within 12 h" '.milestones.factory3 <= 12 * 3600' "$g"
 check "greedy: factory 4 within 36 h" '.milestones.factory4 <= 36 * 3600' "$g"
-check "no-ads: everything takes at least 72 h" '.milestones.allBought >= 72 * 3600' "$n"
+check "no-ads: everything takes at least 72 h" '(.milestones.allBought // .simSeconds) >= 72 * 3600' "$n"
 check "no-ads: something affordable every 3 min in the first 6 h" \
     '.milestones.longestWaitFirst6h <= 180' "$n"
 check "no-ads: something affordable every 15 min after" '.milestones.longestWaitAfter6h <= 900' "$n"
