@@ -13,7 +13,7 @@ namespace {
 void BM_AutoplayHour(benchmark::State& state) {
     SimOptions options;
     options.seconds = 3600.0;
-    options.autoplay = true;
+    options.autoplay = sim::Profile::Greedy;
     SimReport report;
     for (auto _ : state) report = RunSimulation(options);
     rusage usage{};

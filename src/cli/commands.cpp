@@ -3,11 +3,14 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include <fmt/format.h>
 #include <CLI/CLI.hpp>
@@ -16,6 +19,7 @@
 #include "content/factory_scene.h"
 #include "platform/data_dir.h"
 #include "platform/small_file.h"
+#include "sim/balance_report.h"
 #include "sim/game_session.h"
 #include "sim/simulator.h"
 
@@ -51,12 +55,16 @@ struct SimArgs {
     double seconds = 60.0;
     double step = 1.0 / 60.0;
     long long seed = 1;
-    bool autoplay = false;
+    std::string autoplay;  // empty: no autoplayer
+    bool untilAllBought = false;
+    double awayHours = 0.0;
     std::string input;
     std::string dataDir;
     std::string remoteConfig = kDefaultRemote;
     bool json = false;
     bool soundStats = false;
+    std::string report;
+    std::vector<std::string> compare;
 };
 
 std::filesystem::path DataDirOr(const std::string& given) {
@@ -182,13 +190,22 @@ int Play(const PlayArgs& args) {
 #endif
 }
 
+bool WriteFile(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::trunc);
+    out << text;
+    return static_cast<bool>(out);
+}
+
 int Sim(const SimArgs& args) {
     if (!RemoteConfigUsable("sim", args.remoteConfig)) return 2;
     sim::SimOptions options;
     options.seconds = args.seconds;
     options.step = static_cast<float>(args.step);
     options.seed = static_cast<std::uint32_t>(args.seed);
-    options.autoplay = args.autoplay;
+    options.autoplay =
+        args.autoplay.empty() ? sim::Profile::Off : sim::ParseProfile(args.autoplay).value();
+    options.untilAllBought = args.untilAllBought;
+    options.awayHours = args.awayHours;
     if (!args.input.empty()) {
         std::string error;
         if (!InputScript::Load(args.input, options.input, error)) {
@@ -201,15 +218,43 @@ int Sim(const SimArgs& args) {
     options.remoteConfig = args.remoteConfig;
     options.progress = args.seconds > 5.0 && isatty(STDERR_FILENO);
     options.soundStats = args.soundStats;
-    sim::SimReport report = sim::RunSimulation(options);
-    if (args.soundStats) std::fprintf(stderr, "%s", sim::SoundWindowsText(report.sounds).c_str());
-    if (report.saveInUse) return 1;
-    if (args.json) {
-        std::printf("%s\n", sim::ReportJson(report).c_str());
-    } else {
-        std::printf("%s", sim::ReportSummary(report).c_str());
+    // Compared profiles each start from a fresh save, on the same seed and clock.
+    std::vector<sim::Profile> profiles;
+    for (const std::string& name : args.compare) profiles.push_back(*sim::ParseProfile(name));
+    if (profiles.empty()) profiles.push_back(options.autoplay);
+    std::vector<sim::SimReport> reports;
+    for (sim::Profile profile : profiles) {
+        options.autoplay = profile;
+        if (options.progress && profiles.size() > 1)
+            std::fprintf(stderr, "%s\n", sim::ProfileName(profile));
+        reports.push_back(sim::RunSimulation(options));
+        if (args.soundStats)
+            std::fprintf(stderr, "%s", sim::SoundWindowsText(reports.back().sounds).c_str());
+        if (reports.back().saveInUse) return 1;
     }
-    if (report.saveFailed) {
+    if (args.json) {
+        if (reports.size() == 1) {
+            std::printf("%s\n", sim::ReportJson(reports[0]).c_str());
+        } else {
+            std::string all = "[";
+            for (size_t i = 0; i < reports.size(); ++i)
+                all += (i ? ",\n" : "") + sim::ReportJson(reports[i]);
+            std::printf("%s]\n", all.c_str());
+        }
+    } else {
+        for (const sim::SimReport& r : reports) {
+            if (reports.size() > 1) std::printf("%s: ", r.profile.c_str());
+            std::printf("%s", sim::ReportSummary(r).c_str());
+        }
+    }
+    if (!args.report.empty() && !WriteFile(args.report, sim::BalanceReportHtml(reports))) {
+        std::fprintf(stderr, "fillworks: sim --report %s: cannot write the file\n",
+                     args.report.c_str());
+        return 1;
+    }
+    const bool saveFailed = std::any_of(reports.begin(), reports.end(),
+                                        [](const sim::SimReport& r) { return r.saveFailed; });
+    if (saveFailed) {
         std::fprintf(stderr,
                      "fillworks sim: the final save failed; the progress in this report was not "
                      "kept\n");
@@ -250,7 +295,10 @@ int Run(int argc, char** argv) {
 
     SimArgs sim;
     CLI::App* simCmd = app.add_subcommand("sim", "Run the game headless at a fixed step");
-    simCmd->add_option("--seconds", sim.seconds, "Game seconds to simulate")
+    simCmd
+        ->add_option("--seconds", sim.seconds,
+                     "Seconds to simulate on the player's clock (real time; game time runs "
+                     "faster under speed upgrades and boosts)")
         ->check(kFinite)
         ->check(CLI::Range(0.0, 1.0e7));
     simCmd->add_option("--step", sim.step, "Fixed frame step in seconds (at most 1/3)")
@@ -258,14 +306,36 @@ int Run(int argc, char** argv) {
         ->check(CLI::Range(1.0e-4, 1.0 / 3.0));
     simCmd->add_option("--seed", sim.seed, "Seed of every random choice")
         ->check(CLI::Range(0LL, 4294967295LL));
-    simCmd->add_flag("--autoplay", sim.autoplay,
-                     "Buy the cheapest affordable purchase each game second");
+    simCmd
+        ->add_option("--autoplay", sim.autoplay,
+                     "Let a player shop each second: greedy (the default: watches every video, "
+                     "buys the cheapest affordable), no-ads, or casual (10 minutes three times a "
+                     "day, takes the offline offer)")
+        ->expected(0, 1)
+        ->default_str("greedy")
+        ->check(CLI::IsMember({"greedy", "no-ads", "casual"}));
+    simCmd->add_flag("--until-all-bought", sim.untilAllBought,
+                     "Stop once nothing is left to buy in any factory");
+    simCmd
+        ->add_option("--away", sim.awayHours,
+                     "Move the clock this many hours forward first, as if the app had been "
+                     "closed that long")
+        ->check(CLI::Range(0.0, 1.0e5));
     simCmd->add_option("--data-dir", sim.dataDir, "Use and keep the save in this folder");
     simCmd->add_option("--remote-config", sim.remoteConfig, "Remote tuning values (JSON)");
     simCmd->add_option("--input", sim.input, "Input script: timed touches, pointer and keys");
     simCmd->add_flag("--json", sim.json, "Print the report as JSON");
     simCmd->add_flag("--sound-stats", sim.soundStats,
                      "Print sound starts per second of the first and last minute on stderr");
+    simCmd->add_option("--report", sim.report,
+                       "Write a balance report (one HTML page with its charts) to this file");
+    simCmd
+        ->add_option("--compare", sim.compare,
+                     "Run two or three profiles from fresh saves, side by side in the report")
+        ->delimiter(',')
+        ->expected(2, 3)
+        ->check(CLI::IsMember({"greedy", "no-ads", "casual"}))
+        ->excludes("--data-dir");
 
     try {
         app.parse(argc, argv);

@@ -10,11 +10,13 @@
 #include "engine/game_object.h"
 #include "engine/runtime.h"
 #include "engine/widgets.h"
+#include "platform/simulated_ad_service.h"
 #include "production/production_line_script.h"
 #include "production/production_station_script.h"
 #include "progression/department_script.h"
 #include "progression/factory_unlock_field_script.h"
 #include "progression/in_game_upgrade_system.h"
+#include "progression/income_upg_bt_script.h"
 #include "progression/new_factory_bt_script.h"
 #include "ui/ui_manager.h"
 
@@ -158,23 +160,62 @@ void Autoplayer::CollectProgress() {
     }
 }
 
+bool Autoplayer::VideoReady() const {
+    if (!watchVideos_) return false;
+    GameScript* gs = GameScript::Instance;
+    if (gs == nullptr) return false;
+    // A tap while a video plays or loads only earns an "ad not ready".
+    const platform::AdService* ads = gs->runtime().services().ads;
+    if (ads == nullptr || !ads->IsInitialized() || !ads->IsRewardedAvailable()) return false;
+    const auto* simulated = dynamic_cast<const platform::SimulatedAdService*>(ads);
+    return simulated == nullptr || !simulated->IsShowing();
+}
+
+bool Autoplayer::RowOnVideo(int row) const {
+    UIManager* ui = UIManager::Instance;
+    if (ui == nullptr || ui->inGameUpgradePanel == nullptr) return false;
+    // The rows are the panel's only upgrade rows, in row order.
+    std::vector<IncomeUpgBtScript*> rows;
+    ui->inGameUpgradePanel->GetComponentsInChildren(rows);
+    return row >= 0 && row < static_cast<int>(rows.size()) &&
+           rows[static_cast<size_t>(row)]->isRewarded;
+}
+
 int Autoplayer::WatchOfferedVideos() {
     UIManager* ui = UIManager::Instance;
-    if (ui == nullptr) return 0;
-    int started = 0;
+    if (ui == nullptr || !VideoReady()) return 0;
+    // One video at a time: the next one waits until this one has played.
     for (size_t i = 0; i < ui->rwPopUps.size(); ++i) {
         if (Showing(ui->rwPopUps[i])) {
             ui->RewardBtClickPopUp(static_cast<int>(i));
-            ++started;
+            return 1;
         }
     }
     for (size_t i = 0; i < ui->rwButtons.size(); ++i) {
         if (Showing(ui->rwButtons[i])) {
             ui->RewardBtClick(static_cast<int>(i));
-            ++started;
+            return 1;
         }
     }
-    return started;
+    return 0;
+}
+
+bool Autoplayer::TakeOfflineOffer() {
+    UIManager* ui = UIManager::Instance;
+    if (ui == nullptr || !Showing(ui->offlienIncomePanel)) return false;
+    ui->OfflineIncomeBtClick(false);
+    return true;
+}
+
+void Autoplayer::GoToNextFactory() {
+    GameScript* gs = GameScript::Instance;
+    if (gs == nullptr) return;
+    // The first factory has no change-factory button; its door leads on.
+    if (gs->sceneIdx == 0) {
+        EnterBoughtFactory();
+    } else {
+        gs->ChangeFactory(true);
+    }
 }
 
 bool Autoplayer::EnterBoughtFactory() {
@@ -243,7 +284,9 @@ bool Autoplayer::BuyCheapest(float coins, Purchase& bought) {
             if (InGameUpgradeSystem* system = InGameUpgradeSystem::Instance) {
                 // Open the category, press the row, close the panel as its close button does.
                 system->ShowUpgradePanel(best->category);
-                system->UpgBtClick(best->lane, false);
+                // A row drawn to sell for a video starts one; a player who does not watch
+                // closes the panel and comes back.
+                if (!RowOnVideo(best->lane) || VideoReady()) system->UpgBtClick(best->lane, false);
                 if (UIManager* ui = UIManager::Instance) {
                     if (ui->inGameUpgradePanel != nullptr) ui->inGameUpgradePanel->SetActive(false);
                     ui->BlockPopup(false);

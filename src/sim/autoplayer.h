@@ -57,17 +57,29 @@ public:
     static std::string Describe(const Purchase& p);
     // The last BuyCheapest found something within the coins (bought or not).
     bool anyAffordable() const { return anyAffordable_; }
+    // Offers the last BuyCheapest found, affordable or not: 0 when nothing is left to buy here.
+    size_t offersSeen() const { return offers_.size(); }
     // Watches every rewarded video on offer through its button's operation; the number started.
+    // Nothing is tapped while a video plays or none is ready, as a player would wait.
     int WatchOfferedVideos();
+    // Collects the offline income when its popup is open (without a video); true when it did.
+    bool TakeOfflineOffer();
     // Goes into a bought factory whose floor has lines, through its button; true when it did.
     bool EnterBoughtFactory();
+    // Leaves for the next bought factory, as the change-factory button or the door does.
+    void GoToNextFactory();
+    // Off: never starts a video, not even through a purchase button drawn to sell for one.
+    void SetWatchVideos(bool watch) { watchVideos_ = watch; }
 
 private:
     void Collect();
     void CollectProgress();
+    bool VideoReady() const;
+    bool RowOnVideo(int row) const;
     std::vector<Purchase> offers_;
     std::vector<NewFactoryBtScript*> factoryButtons_;
     bool anyAffordable_ = false;
+    bool watchVideos_ = true;
 };
 
 // The levels of everything the player can buy in the running factory, by a stable name

@@ -39,8 +39,10 @@ protected:
 
 TEST_F(FactorySwitchTest, SecondFactoryBoughtEnteredAndTheFirstKeepsPaying) {
     SimOptions options;
-    options.seconds = 420.0;
-    options.autoplay = true;
+    // The player buys one thing a second, and the first factory holds some six hundred cheaper
+    // things than the second.
+    options.seconds = 700.0;
+    options.autoplay = sim::Profile::Greedy;
     options.dataDir = dir_;
     options.remoteConfig = remote_;
     const SimReport report = RunSimulation(options);

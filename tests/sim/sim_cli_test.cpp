@@ -67,7 +67,9 @@ INSTANTIATE_TEST_SUITE_P(
                       "sim --seed abc", "sim --seed -4", "sim --autoplay=maybe", "sim --frobnicate",
                       "sim extra", "sim --input /nonexistent/input.txt", "sim --seconds nan",
                       "sim --step nan", "sim --seconds inf", "play --seconds nan",
-                      "sim --input /dev/zero", "sim --remote-config /dev/zero"));
+                      "sim --input /dev/zero", "sim --remote-config /dev/zero",
+                      "sim --compare greedy", "sim --compare greedy,fast",
+                      "sim --compare greedy,no-ads --data-dir /tmp/x", "sim --away -1"));
 
 // Outside files that would block for ever (a FIFO) or fill the memory (a huge file) are refused
 // at once, with the reason.
@@ -132,6 +134,30 @@ TEST(SimCliTest, ShortRunPrintsTheReport) {
     const auto j = nlohmann::json::parse(o.out);
     EXPECT_EQ(j["frames"], 120);
     EXPECT_EQ(j["purchases"].at(0)["what"], "line 0 Bottler");
+}
+
+TEST(SimCliTest, HelpNamesTheClockOfSeconds) {
+    const Outcome o = RunProgram("sim --help");
+    ASSERT_EQ(o.code, 0);
+    EXPECT_NE(o.out.find("player's clock"), std::string::npos) << o.out;
+}
+
+TEST(SimCliTest, ComparedProfilesGoIntoOneReport) {
+    const fs::path page =
+        fs::temp_directory_path() / ("fillworks-cli-report-" + std::to_string(getpid()) + ".html");
+    const Outcome o = RunProgram("sim --seconds 20 --compare greedy,no-ads --json --report '" +
+                                 page.string() + "'");
+    ASSERT_EQ(o.code, 0) << o.err;
+    const auto j = nlohmann::json::parse(o.out);
+    ASSERT_EQ(j.size(), 2u);
+    EXPECT_EQ(j[0]["profile"], "greedy");
+    EXPECT_EQ(j[1]["profile"], "no-ads");
+    const std::string html = Slurp(page);
+    fs::remove(page);
+    for (const char* profile : {"greedy", "no-ads"})
+        EXPECT_NE(html.find(std::string("data-series='balance' data-profile='") + profile),
+                  std::string::npos)
+            << profile;
 }
 
 TEST(SimCliTest, BrokenFactoryFileStopsTheGame) {

@@ -4,6 +4,7 @@
 #include "sim/simulator.h"
 
 #include <filesystem>
+#include <fstream>
 #include <numeric>
 #include <string>
 
@@ -27,11 +28,23 @@ protected:
     static SimOptions Autoplay(double seconds) {
         SimOptions o;
         o.seconds = seconds;
-        o.autoplay = true;
+        o.autoplay = Profile::Greedy;
         return o;
     }
 
     std::filesystem::path dir_;
+
+    // The analytics lines of the run in dir_, as text.
+    std::string Analytics() const {
+        std::ifstream in(dir_ / "analytics.jsonl");
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    static int CountOf(const std::string& text, const std::string& what) {
+        int n = 0;
+        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+            ++n;
+        return n;
+    }
 };
 
 TEST_F(SimulatorTest, FreshGameEarnsSpendsAndResumes) {
@@ -114,6 +127,67 @@ TEST_F(SimulatorTest, JsonReportCarriesEveryField) {
     EXPECT_TRUE(k["factory3"].is_null());
     EXPECT_EQ(k["departments"], (nlohmann::json{300.0, 900.0}));
     EXPECT_EQ(k["longestWaitFirstHour"], 42.0);
+}
+
+TEST_F(SimulatorTest, ClockMovesWithTheRunAndTimeAwayBringsTheOfflineOffer) {
+    SimOptions first = Autoplay(420.0);
+    first.dataDir = dir_;
+    const SimReport a = RunSimulation(first);
+    EXPECT_GT(a.videosStarted, 0);
+    EXPECT_GT(a.gameSeconds, a.simSeconds) << "boosts and upgrades make game time run faster";
+    ASSERT_FALSE(a.purchases.empty());
+    EXPECT_LE(a.purchases.back().t, 420.0);
+    EXPECT_GE(a.purchases.back().gameT, a.purchases.back().t);
+    const std::string log = Analytics();
+    // The analytics lines carry the simulated clock: the last one stands minutes after the first.
+    const auto stamp = [&log](size_t at) {
+        const size_t t = log.find("\"time\":\"", at) + 8;
+        return std::stoi(log.substr(t + 11, 2)) * 60 + std::stoi(log.substr(t + 14, 2));
+    };
+    const int minutes = (stamp(log.rfind("{\"kind\"")) - stamp(0) + 24 * 60) % (24 * 60);
+    EXPECT_GE(minutes, 6);
+    EXPECT_LE(minutes, 8);
+    EXPECT_EQ(CountOf(log, "ad_not_ready"), 0) << "no tap while a video plays";
+
+    // Straight after: no hour has passed, no offer. Three hours away: the offer, taken.
+    SimOptions back;
+    back.seconds = 20.0;
+    back.autoplay = Profile::Casual;
+    back.dataDir = dir_;
+    EXPECT_EQ(RunSimulation(back).offlineOffersTaken, 0);
+    back.awayHours = 3.0;
+    const SimReport c = RunSimulation(back);
+    EXPECT_EQ(c.offlineOffersTaken, 1);
+    EXPECT_GT(c.earned, 0.0);
+}
+
+TEST_F(SimulatorTest, ProfilesShopWithAndWithoutVideos) {
+    SimOptions noAds = Autoplay(120.0);
+    noAds.autoplay = Profile::NoAds;
+    noAds.dataDir = dir_;
+    const SimReport a = RunSimulation(noAds);
+    EXPECT_FALSE(a.purchases.empty());
+    EXPECT_EQ(a.videosStarted, 0);
+    EXPECT_EQ(CountOf(Analytics(), "_clicked"), 0) << "not even through an upgrade row";
+    EXPECT_NEAR(a.gameSeconds, a.simSeconds, 0.01) << "no boost, no speed upgrade yet";
+
+    // Casual: ten minutes, then the rest of the eight hours away, then a short second start.
+    SimOptions casual = Autoplay(8 * 3600.0 + 60.0);
+    casual.autoplay = Profile::Casual;
+    const SimReport c = RunSimulation(casual);
+    EXPECT_EQ(c.sessions, 2);
+    EXPECT_NEAR(c.playedSeconds, 660.0, 0.1);
+    EXPECT_NEAR(c.simSeconds, 8 * 3600.0 + 60.0, 0.1);
+    EXPECT_EQ(c.offlineOffersTaken, 1);
+    EXPECT_EQ(c.videosStarted, 0);
+    ASSERT_FALSE(c.purchases.empty());
+    EXPECT_GT(c.purchases.back().t, 8 * 3600.0) << "the second session's purchases";
+}
+
+TEST(SimProfileTest, NamesRoundTrip) {
+    for (Profile p : {Profile::Off, Profile::Greedy, Profile::NoAds, Profile::Casual})
+        EXPECT_EQ(ParseProfile(ProfileName(p)), p);
+    EXPECT_FALSE(ParseProfile("maybe"));
 }
 
 }  // namespace
