@@ -320,6 +320,7 @@ int Run(int argc, char** argv) {
         ->add_option("--away", sim.awayHours,
                      "Move the clock this many hours forward first, as if the app had been "
                      "closed that long")
+        ->check(kFinite)
         ->check(CLI::Range(0.0, 1.0e5));
     simCmd->add_option("--data-dir", sim.dataDir, "Use and keep the save in this folder");
     simCmd->add_option("--remote-config", sim.remoteConfig, "Remote tuning values (JSON)");

@@ -61,15 +61,17 @@ TEST_P(BadArgumentsTest, ExitWithTwoAndSayWhy) {
     EXPECT_TRUE(o.out.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, BadArgumentsTest,
-    ::testing::Values("", "sim --seconds -1", "sim --seconds", "sim --step 2", "sim --step 0",
-                      "sim --seed abc", "sim --seed -4", "sim --autoplay=maybe", "sim --frobnicate",
-                      "sim extra", "sim --input /nonexistent/input.txt", "sim --seconds nan",
-                      "sim --step nan", "sim --seconds inf", "play --seconds nan",
-                      "sim --input /dev/zero", "sim --remote-config /dev/zero",
-                      "sim --compare greedy", "sim --compare greedy,fast",
-                      "sim --compare greedy,no-ads --data-dir /tmp/x", "sim --away -1"));
+INSTANTIATE_TEST_SUITE_P(Cases, BadArgumentsTest,
+                         ::testing::Values("", "sim --seconds -1", "sim --seconds", "sim --step 2",
+                                           "sim --step 0", "sim --seed abc", "sim --seed -4",
+                                           "sim --autoplay=maybe", "sim --frobnicate", "sim extra",
+                                           "sim --input /nonexistent/input.txt",
+                                           "sim --seconds nan", "sim --step nan",
+                                           "sim --seconds inf", "play --seconds nan",
+                                           "sim --input /dev/zero", "sim --remote-config /dev/zero",
+                                           "sim --compare greedy", "sim --compare greedy,fast",
+                                           "sim --compare greedy,no-ads --data-dir /tmp/x",
+                                           "sim --away -1", "sim --away nan"));
 
 // Outside files that would block for ever (a FIFO) or fill the memory (a huge file) are refused
 // at once, with the reason.
