@@ -235,6 +235,10 @@ void Animator::Bind() {
             std::copy(track.keys.begin(), track.keys.end(), bt.keys.begin());
             bt.keyCount = static_cast<uint8_t>(track.keys.size());
             bt.property = track.property;
+            // Found once here: a component lookup per fading pop-up per frame adds up.
+            bt.group = track.property == AnimationTrack::Property::Alpha
+                           ? target->GetComponent<CanvasGroup>()
+                           : nullptr;
         }
         bc.count = static_cast<uint8_t>(used - bc.first);
     }
@@ -249,7 +253,12 @@ void Animator::SampleClip(size_t clip, float normalisedTime) {
     const BoundClip& bc = boundClips_[clip];
     for (size_t i = bc.first; i < static_cast<size_t>(bc.first + bc.count); ++i) {
         const BoundTrack& bt = boundTracks_[i];
-        Apply(*bt.target, bt.property, SampleKeys(bt.keys.data(), bt.keyCount, normalisedTime));
+        const glm::vec3 value = SampleKeys(bt.keys.data(), bt.keyCount, normalisedTime);
+        if (bt.property == AnimationTrack::Property::Alpha) {
+            if (bt.group != nullptr) bt.group->alpha = value.x;
+        } else {
+            Apply(*bt.target, bt.property, value);
+        }
     }
 }
 

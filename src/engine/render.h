@@ -18,6 +18,8 @@
 
 namespace fw {
 
+class CanvasGroup;
+
 using Color = glm::vec4;
 
 enum class PrimitiveMesh { Cube, Cylinder, Sphere, Quad };
@@ -120,6 +122,7 @@ private:
     // animator's own memory instead of following the clip, track and key lists.
     struct BoundTrack {
         GameObject* target = nullptr;
+        CanvasGroup* group = nullptr;  // an Alpha track's, found when bound
         std::array<glm::vec4, 3> keys{};
         uint8_t keyCount = 0;
         AnimationTrack::Property property = AnimationTrack::Property::Position;
