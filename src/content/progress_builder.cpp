@@ -10,7 +10,6 @@
 
 #include "ads/ad_manager_script.h"
 #include "camera/cam_scroll_script.h"
-#include "camera/controller.h"
 #include "content/factory_builder.h"
 #include "content/scene_kit.h"
 #include "content/ui_builder.h"
@@ -283,7 +282,6 @@ int UpgradeRowCount(const FactoryLayout& layout) {
 }
 
 void BuildSceneControllers(Runtime& rt, const FactoryLayout& layout, const SceneParts& parts) {
-    rt.CreateObject("Controller").AddComponent<Controller>();
     rt.CreateObject("AdManager").AddComponent<AdManagerScript>();
     if (layout.upgrades.empty()) return;
     auto& system = rt.CreateObject("InGameUpgradeSystem").AddComponent<InGameUpgradeSystem>();
