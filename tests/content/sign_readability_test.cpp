@@ -1,0 +1,204 @@
+// The floor's buy signs at the opening view of a fresh factory and at the office site, measured
+// through the camera as a player's phone shows them: price text tall enough to read, buttons
+// big enough to hit, text that stands out from its own plate in the affordable and the locked
+// look, nothing cut at the screen's edge and none under a heads-up button.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <glm/geometric.hpp>
+
+#include "camera/cam_scroll_script.h"
+#include "content/scenes.h"
+#include "core/saved_keys.h"
+#include "engine/game_object.h"
+#include "engine/palette.h"
+#include "engine/render.h"
+#include "engine/widgets.h"
+#include "runtime_world.h"
+
+namespace fw::content {
+namespace {
+
+// Cap height over the pixel height the atlas bakes a font size to (ascent to descent), of the
+// bold face the game draws with.
+constexpr float kCapPerFontPixel = 1493.0f / 2384.0f;
+
+float Linear(float c) {
+    return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
+}
+
+float Luminance(glm::vec3 c) {
+    return 0.2126f * Linear(c.r) + 0.7152f * Linear(c.g) + 0.0722f * Linear(c.b);
+}
+
+float Contrast(glm::vec3 a, glm::vec3 b) {
+    const float la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+glm::vec3 Over(const Color& top, glm::vec3 below) {
+    return glm::mix(below, glm::vec3(top), top.a);
+}
+
+struct Figures {
+    float capPx = 1e9f, tapPx = 1e9f, contrast = 1e9f, lockedContrast = 1e9f;
+    int signs = 0;
+};
+
+class SignReadabilityTest : public ::testing::Test, protected test::RuntimeWorld {
+protected:
+    SignReadabilityTest() : RuntimeWorld(9) {
+        for (int k = 2; k <= 4; ++k) prefs().SetInt(keys::Factory(k), 1);
+        rt().SetBuildList(BuildList());
+    }
+
+    void Open(glm::vec2 screen, int factory = 1) {
+        screen_ = screen;
+        rt().SetScreenSize(screen);
+        rt().LoadScene(factory);
+        Step(5);
+        const GameObject* floor = rt().Find("Floor");
+        ASSERT_NE(floor, nullptr);
+        floorColour_ = glm::vec3(floor->GetComponent<MeshRenderer>()->sharedMaterial->color);
+        hud_.clear();
+        for (GameObject* root : rt().roots()) CollectHud(*root);
+    }
+
+    // Screen rectangles of the shown heads-up buttons and panels (not of full-screen layers).
+    void CollectHud(const GameObject& o) {
+        if (!o.activeInHierarchy()) return;
+        const Canvas* canvas = UiSystem::CanvasOf(o);
+        const Image* image = o.GetComponent<Image>();
+        const bool solid = image != nullptr && image->enabled() && image->color.a > 0.5f;
+        if ((o.GetComponent<Button>() != nullptr || solid) && canvas != nullptr &&
+            canvas->renderMode == Canvas::RenderMode::ScreenSpace) {
+            Rect r;
+            const float area = screen_.x * screen_.y;
+            if (UiSystem::ScreenRect(o, screen_, r) && r.size().x * r.size().y < 0.5f * area)
+                hud_.push_back(r);
+        }
+        for (int i = 0; i < o.childCount(); ++i) CollectHud(*o.child(i));
+    }
+
+    static bool Overlap(const Rect& a, const Rect& b) {
+        return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+    }
+
+    // The plate a text is read against: the nearest image at or above it, over the floor.
+    glm::vec3 Plate(const GameObject& text, bool locked) const {
+        std::vector<const Image*> images;
+        for (const GameObject* o = &text; o != nullptr; o = o->parent()) {
+            if (const Image* image = o->GetComponent<Image>(); image && image->enabled())
+                images.push_back(image);
+            if (o->GetComponent<Canvas>() != nullptr) break;
+        }
+        glm::vec3 colour = floorColour_;
+        for (auto it = images.rbegin(); it != images.rend(); ++it) {
+            colour = Over(locked ? palette::LockedPlate((*it)->color) : (*it)->color, colour);
+        }
+        return colour;
+    }
+
+    // Every shown button and text of a world-space sign that reaches into the screen.
+    void Measure(const GameObject& o, Figures& f) {
+        if (!o.activeInHierarchy()) return;
+        const Canvas* canvas = UiSystem::CanvasOf(o);
+        if (canvas != nullptr && canvas->renderMode == Canvas::RenderMode::WorldSpace) {
+            if (o.GetComponent<Button>() != nullptr) MeasureButton(o, f);
+            if (const Text* text = o.GetComponent<Text>(); text && !text->text.empty())
+                MeasureText(*text, *canvas, f);
+        }
+        for (int i = 0; i < o.childCount(); ++i) Measure(*o.child(i), f);
+    }
+
+    bool OnScreen(const GameObject& o, Rect& r) const {
+        return UiSystem::ScreenRect(o, screen_, r) && Overlap(r, Rect{{0.0f, 0.0f}, screen_});
+    }
+
+    static std::string Where(const GameObject& o) {
+        return (o.parent() != nullptr ? o.parent()->name + "/" : "") + o.name;
+    }
+
+    void MeasureButton(const GameObject& button, Figures& f) {
+        Rect r;
+        if (!OnScreen(button, r)) return;
+        const std::string where = Where(button);
+        ++f.signs;
+        EXPECT_TRUE(r.min.x >= 0 && r.min.y >= 0 && r.max.x <= screen_.x && r.max.y <= screen_.y)
+            << where << " is cut at the screen's edge";
+        for (const Rect& hud : hud_) EXPECT_FALSE(Overlap(r, hud)) << where << " is under the HUD";
+        const float tap = std::min(r.size().x, r.size().y);
+        EXPECT_GE(tap, screen_.x / 12.0f) << where;
+        f.tapPx = std::min(f.tapPx, tap);
+    }
+
+    void MeasureText(const Text& text, const Canvas& canvas, Figures& f) {
+        const GameObject& t = text.gameObject();
+        Rect r;
+        if (!OnScreen(t, r)) return;
+        const std::string where = Where(t) + " \"" + text.text + "\"";
+        const float normal = Contrast(glm::vec3(text.color), Plate(t, false));
+        const float locked = Contrast(glm::vec3(palette::LockedText(text.color)), Plate(t, true));
+        EXPECT_GE(normal, 4.5f) << where;
+        EXPECT_GE(locked, 4.5f) << where << " locked";
+        f.contrast = std::min(f.contrast, normal);
+        f.lockedContrast = std::min(f.lockedContrast, locked);
+        if (text.text.find('$') == std::string::npos) return;
+        Rect box;
+        ASSERT_TRUE(UiSystem::CanvasRect(t, screen_, box));
+        const float half = 0.5f * kCapPerFontPixel * static_cast<float>(text.fontSize);
+        const Camera& cam = *rt().mainCamera();
+        const glm::vec2 top(cam.WorldToScreenPoint(
+            canvas.CanvasToWorld(box.center() + glm::vec2(0, half)), screen_));
+        const glm::vec2 bottom(cam.WorldToScreenPoint(
+            canvas.CanvasToWorld(box.center() - glm::vec2(0, half)), screen_));
+        const float cap = glm::length(top - bottom);
+        EXPECT_GE(cap, screen_.y / 55.0f) << where << " cap height";
+        f.capPx = std::min(f.capPx, cap);
+    }
+
+    Figures MeasureView(const char* view) {
+        Figures f;
+        for (GameObject* root : rt().roots()) Measure(*root, f);
+        std::printf(
+            "%s %gx%g: %d buttons, smallest price cap %.1f px (needs %.1f), smallest tap side "
+            "%.0f px (needs %.0f), lowest contrast %.2f, locked %.2f\n",
+            view, screen_.x, screen_.y, f.signs, f.capPx, screen_.y / 55.0f, f.tapPx,
+            screen_.x / 12.0f, f.contrast, f.lockedContrast);
+        return f;
+    }
+
+    glm::vec2 screen_{1080.0f, 1920.0f};
+    glm::vec3 floorColour_{0.8f};
+    std::vector<Rect> hud_;
+};
+
+const glm::vec2 kSizes[] = {{540.0f, 960.0f}, {1080.0f, 1920.0f}};
+
+TEST_F(SignReadabilityTest, OpeningViewOfAFreshFactory) {
+    for (int factory = 1; factory <= 4; ++factory) {
+        for (glm::vec2 size : kSizes) {
+            Open(size, factory);
+            SCOPED_TRACE("factory " + std::to_string(factory));
+            EXPECT_GE(MeasureView("opening view").signs, 8);
+        }
+    }
+}
+
+TEST_F(SignReadabilityTest, OfficeSite) {
+    for (glm::vec2 size : kSizes) {
+        Open(size);
+        CamScrollScript* scroll = rt().mainCamera()->gameObject().GetComponent<CamScrollScript>();
+        ASSERT_NE(scroll, nullptr);
+        scroll->GoToOffice();
+        RunSeconds(1.5f);
+        EXPECT_GE(MeasureView("office").signs, 3);
+    }
+}
+
+}  // namespace
+}  // namespace fw::content
