@@ -118,13 +118,13 @@ void BuildDepartment(Runtime& rt, UiBuilder& ui, MaterialCache& mats, GameObject
     Shape(rt, pointer, "Tip", PrimitiveMesh::Cube, {0.0f, 0.3f, 0.0f}, {0.3f, 0.6f, 0.3f},
           mats.Get(kGold));
     pointer.SetActive(false);
-    // A darker roof and the department's name on the face towards the office view.
+    // A darker roof with the department's name on it.
     const Color roof(color.r * 0.6f, color.g * 0.6f, color.b * 0.6f, 1.0f);
     Shape(rt, building, "Roof", PrimitiveMesh::Cube, {0.0f, bodySize.y + 0.1f, 0.0f},
           {bodySize.x + 0.3f, 0.2f, bodySize.z + 0.3f}, mats.Get(roof));
-    GameObject& plate =
-        WorldCanvas(rt, building, "Plate", {0.0f, bodySize.y * 0.6f, -bodySize.z * 0.5f - 0.02f},
-                    glm::quat(1.0f, 0.0f, 0.0f, 0.0f), {380, 110}, kSignScale * 1.6f);
+    // The name lies on the roof, where the office view looks down on it.
+    GameObject& plate = WorldCanvas(rt, building, "Plate", {0.0f, bodySize.y + 0.22f, 0.0f},
+                                    FloorSignRotation(yaw), {380, 110}, kSignScale * 1.6f);
     plate.AddComponent<Image>().color = kSignDark;
     ui.Label(plate, "Label", {{0.5f, 0.5f}, {0, 0}, {380, 110}}, d.name, 52, kText);
     auto& box = building.AddComponent<BoxCollider>();
