@@ -563,14 +563,15 @@ private:
         // The line moves its lane sign onto the next lane at start-up and after each purchase.
         GameObject& lane = WorldCanvas(rt_, root, "LaneSign", {-1.0f, kBeltTop, -1.0f},
                                        FloorSignRotation(yaw_), {320, 220}, kSignScale);
-        // Drawn left of the sign's point, clear of the lanes already there.
-        Button& buy = ui_.ButtonBox(lane, "Buy", {{0.5f, 0.0f}, {-40, 55}, {240, 110}}, kSignGreen,
+        // Drawn left of and below the sign's point: clear of the lanes already there and of the
+        // boost buttons in the screen's corner.
+        Button& buy = ui_.ButtonBox(lane, "Buy", {{0.5f, 0.0f}, {-40, -15}, {240, 110}}, kSignGreen,
                                     [&line] { line.NewLine(true); });
         ui_.Label(buy.gameObject(), "Price", {{0.5f, 0.5f}, {0, 0}, {226, 104}}, "$", kPriceFont,
                   kWhite);
         // The title is a second button; the line refreshes both alike, so it only works when the
         // lane is affordable, and then granting the lane charges its price all the same.
-        Button& add = ui_.ButtonBox(lane, "Add", {{0.5f, 1.0f}, {-40, -55}, {240, 110}}, kSignDark,
+        Button& add = ui_.ButtonBox(lane, "Add", {{0.5f, 1.0f}, {-40, -125}, {240, 110}}, kSignDark,
                                     [&line] { line.NewLine(false); });
         ui_.Label(add.gameObject(), "Label", {{0.5f, 0.5f}, {0, 0}, {234, 104}}, "+ LANE",
                   kNameFont, kWhite);

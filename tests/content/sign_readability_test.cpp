@@ -13,7 +13,6 @@
 
 #include "camera/cam_scroll_script.h"
 #include "content/scenes.h"
-#include "core/saved_keys.h"
 #include "engine/game_object.h"
 #include "engine/palette.h"
 #include "engine/render.h"
@@ -51,10 +50,8 @@ struct Figures {
 
 class SignReadabilityTest : public ::testing::Test, protected test::RuntimeWorld {
 protected:
-    SignReadabilityTest() : RuntimeWorld(9) {
-        for (int k = 2; k <= 4; ++k) prefs().SetInt(keys::Factory(k), 1);
-        rt().SetBuildList(BuildList());
-    }
+    // Fresh: no factory bought yet, so every floor shows its new factory's sign.
+    SignReadabilityTest() : RuntimeWorld(9) { rt().SetBuildList(BuildList()); }
 
     void Open(glm::vec2 screen, int factory = 1) {
         screen_ = screen;
@@ -68,9 +65,13 @@ protected:
         for (GameObject* root : rt().roots()) CollectHud(*root);
     }
 
-    // Screen rectangles of the shown heads-up buttons and panels (not of full-screen layers).
+    // Screen rectangles of the heads-up buttons and panels, also of the buttons that show up
+    // later in a game (hidden themselves, under a shown parent); full-screen layers aside.
     void CollectHud(const GameObject& o) {
-        if (!o.activeInHierarchy()) return;
+        const bool shown = o.activeInHierarchy();
+        const bool later = !o.activeSelf() && o.parent() != nullptr &&
+                           o.parent()->activeInHierarchy() && ShowsUpLater(o.name);
+        if (!shown && !later) return;
         const Canvas* canvas = UiSystem::CanvasOf(o);
         const Image* image = o.GetComponent<Image>();
         const bool solid = image != nullptr && image->enabled() && image->color.a > 0.5f;
@@ -79,9 +80,18 @@ protected:
             Rect r;
             const float area = screen_.x * screen_.y;
             if (UiSystem::ScreenRect(o, screen_, r) && r.size().x * r.size().y < 0.5f * area)
-                hud_.push_back(r);
+                hud_.push_back({r, o.name});
         }
+        if (!shown) return;
         for (int i = 0; i < o.childCount(); ++i) CollectHud(*o.child(i));
+    }
+
+    // The standing buttons that a game reveals as it goes (not the popups' own buttons).
+    static bool ShowsUpLater(const std::string& name) {
+        for (const char* prefix :
+             {"RewardBt", "Product", "UpgradeBt", "OfficeBt", "ChangeFactoryBt"})
+            if (name.rfind(prefix, 0) == 0) return true;
+        return false;
     }
 
     static bool Overlap(const Rect& a, const Rect& b) {
@@ -130,7 +140,8 @@ protected:
         ++f.signs;
         EXPECT_TRUE(r.min.x >= 0 && r.min.y >= 0 && r.max.x <= screen_.x && r.max.y <= screen_.y)
             << where << " is cut at the screen's edge";
-        for (const Rect& hud : hud_) EXPECT_FALSE(Overlap(r, hud)) << where << " is under the HUD";
+        for (const HudRect& hud : hud_)
+            EXPECT_FALSE(Overlap(r, hud.rect)) << where << " is under the HUD's " << hud.name;
         const float tap = std::min(r.size().x, r.size().y);
         EXPECT_GE(tap, screen_.x / 12.0f) << where;
         f.tapPx = std::min(f.tapPx, tap);
@@ -174,7 +185,11 @@ protected:
 
     glm::vec2 screen_{1080.0f, 1920.0f};
     glm::vec3 floorColour_{0.8f};
-    std::vector<Rect> hud_;
+    struct HudRect {
+        Rect rect;
+        std::string name;
+    };
+    std::vector<HudRect> hud_;
 };
 
 const glm::vec2 kSizes[] = {{540.0f, 960.0f}, {1080.0f, 1920.0f}};
