@@ -484,7 +484,8 @@ private:
     // An arrow over the purchase sign with a glow under it, then an arrow over the first head's
     // sign once the station is bought (the head drops it at its first level up).
     void BuildHints(GameObject& o, ProductionStationScript& st, GameObject*& laneZeroHint) {
-        st.tutorial = &Arrow(o, "HintSign", {kSignX, 0.9f, 0.0f});
+        // Beside the price, pointing at it without covering it or the name.
+        st.tutorial = &Arrow(o, "HintSign", {kSignX + 1.8f, 0.9f, -1.8f});
         GameObject& glow = Shape(rt_, o, "HintGlow", PrimitiveMesh::Cylinder, {kSignX, 0.02f, 0.0f},
                                  {2.1f, 0.02f, 1.3f}, Mat(kHint));
         st.tutorial3 = &glow;

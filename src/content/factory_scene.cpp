@@ -8,6 +8,7 @@
 #include "camera/cam_scroll_script.h"
 #include "camera/controller.h"
 #include "camera/drag_scale_script.h"
+#include "camera/sign_zoom_script.h"
 #include "content/factory_builder.h"
 #include "content/factory_links.h"
 #include "content/hud_builder.h"
@@ -33,6 +34,7 @@ void BuildFactoryScene(Runtime& rt, const FactoryLayout& layout) {
     GameObject& drag = rt.CreateObject("Controller");
     drag.AddComponent<DragScaleScript>();
     drag.AddComponent<Controller>();
+    drag.AddComponent<SignZoomScript>();
     // The game controller sits on the main camera: a factory switch hands over its pose.
     GameObject& cam = rt.CreateObject("Main Camera");
     cam.transform.localPosition = view.position;

@@ -74,7 +74,8 @@ void BuildField(Runtime& rt, UiBuilder& ui, MaterialCache& mats, GameObject& par
     ui.Label(name.gameObject(), "Label", {{0.5f, 0.5f}, {0, 0}, {290, 108}},
              line != nullptr ? line->name : "New line", 40, kText);
     field.button = &sign;
-    field.tutorialHand = &Hand(rt, mats, o, {0.0f, 0.0f, 1.2f});
+    // On the screen's right of the sign, clear of its name and price.
+    field.tutorialHand = &Hand(rt, mats, o, {1.5f, 0.0f, -1.5f});
 }
 
 void BuildDepartment(Runtime& rt, UiBuilder& ui, MaterialCache& mats, GameObject& parent,
@@ -138,7 +139,7 @@ void BuildDepartment(Runtime& rt, UiBuilder& ui, MaterialCache& mats, GameObject
               {bodySize.x * 0.5f, bodySize.y + 0.4f, 0.0f}, glm::vec3(0.45f), mats.Get(kRed));
     badge.SetActive(false);
     dep.notification = &badge;
-    dep.hand = &Hand(rt, mats, o, {0.0f, 0.0f, -1.4f});
+    dep.hand = &Hand(rt, mats, o, {1.7f, 0.0f, -1.7f});
 
     // Indexed by type: the entries of other factories' types stay null.
     auto& list = game.departmentScriptList;

@@ -12,6 +12,7 @@
 #include <glm/geometric.hpp>
 
 #include "camera/cam_scroll_script.h"
+#include "camera/sign_zoom_script.h"
 #include "content/scenes.h"
 #include "engine/game_object.h"
 #include "engine/palette.h"
@@ -212,6 +213,31 @@ TEST_F(SignReadabilityTest, OfficeSite) {
         scroll->GoToOffice();
         RunSeconds(1.5f);
         EXPECT_GE(MeasureView("office").signs, 3);
+    }
+}
+
+// Pinching out shrinks the floor; the signs grow part of the way back, within their limit, and
+// pinching in shrinks them no further than theirs.
+TEST_F(SignReadabilityTest, SignsFollowTheZoomWithinLimits) {
+    Open(kSizes[0]);
+    GameObject* sign = rt().Find("Sign");
+    ASSERT_NE(sign, nullptr);
+    Canvas* canvas = sign->GetComponent<Canvas>();
+    ASSERT_NE(canvas, nullptr);
+    Camera& cam = *rt().mainCamera();
+    const float base = cam.fieldOfView;
+    const float scale = canvas->worldScale;
+    struct Case {
+        float fov;
+        float factor;
+    };
+    for (const Case c :
+         {Case{base, 1.0f},
+          Case{70.0f, std::sqrt(std::tan(glm::radians(35.0f)) / std::tan(glm::radians(base / 2)))},
+          Case{120.0f, SignZoomScript::kMaxFactor}, Case{20.0f, SignZoomScript::kMinFactor}}) {
+        cam.fieldOfView = c.fov;
+        Step(1);
+        EXPECT_NEAR(canvas->worldScale / scale, c.factor, 1e-4f) << "field of view " << c.fov;
     }
 }
 
