@@ -11,9 +11,11 @@
 #include "camera/cam_scroll_script.h"
 #include "camera/controller.h"
 #include "content/scenes.h"
+#include "core/game_script.h"
 #include "core/saved_keys.h"
 #include "engine/game_object.h"
 #include "engine/render.h"
+#include "progression/factory_change_script.h"
 #include "runtime_world.h"
 
 namespace fw::content {
@@ -130,6 +132,37 @@ TEST_F(FloorDragTest, OfficeStretchFollowsTheFinger) {
         ExpectFollows(miss, "office stretch", 1, size, 135);
         std::printf("office stretch %gx%g: angle %.1f deg, distance ratio %.2f\n", size.x, size.y,
                     miss.angle, miss.ratio);
+    }
+}
+
+// A factory switch opens the next floor inside its pan range: touching it and holding still
+// leaves the view where it is, by the change-factory button and by the doors back alike.
+TEST_F(FloorDragTest, FirstTouchAfterASwitchDoesNotJump) {
+    auto expectStill = [this](const char* how, int factory) {
+        ASSERT_EQ(rt().activeSceneIndex(), factory) << how;
+        cam = rt().mainCamera();
+        const glm::vec3 before = cam->transform().position();
+        rt().input().PointerDown({270.0f, 480.0f});
+        Step(60);
+        rt().input().PointerUp({270.0f, 480.0f});
+        Step(1);
+        EXPECT_LT(glm::distance(cam->transform().position(), before), 1e-3f)
+            << how << " into factory " << factory;
+    };
+    Open(1, kSizes[0]);
+    for (int next : {2, 3, 4, 1}) {
+        GameScript::Instance->ChangeFactory(true);
+        Step(5);
+        expectStill("change-factory button", next);
+    }
+    for (int from : {2, 3}) {
+        rt().LoadScene(from);
+        Step(5);
+        GameObject* door = rt().Find("DoorBack");
+        ASSERT_NE(door, nullptr);
+        door->GetComponent<FactoryChangeScript>()->OnTap();
+        Step(5);
+        expectStill("door back", from - 1);
     }
 }
 
