@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <glm/geometric.hpp>
@@ -15,6 +16,7 @@
 #include "core/saved_keys.h"
 #include "engine/game_object.h"
 #include "engine/render.h"
+#include "engine/widgets.h"
 #include "progression/factory_change_script.h"
 #include "runtime_world.h"
 
@@ -164,6 +166,25 @@ TEST_F(FloorDragTest, FirstTouchAfterASwitchDoesNotJump) {
         Step(5);
         expectStill("door back", from - 1);
     }
+}
+
+// Floor signs are no interface layer: a drag that starts on one moves the floor like any other.
+TEST_F(FloorDragTest, DragStartingOnAFloorSignMovesTheFloor) {
+    Open(1, kSizes[0]);
+    GameObject* sign = rt().Find("Sign");
+    ASSERT_NE(sign, nullptr);
+    Rect r;
+    ASSERT_TRUE(UiSystem::ScreenRect(*sign, rt().screenSize(), r));
+    ASSERT_TRUE(sign->activeInHierarchy());
+    const Rect screen{glm::vec2(0.0f), rt().screenSize()};
+    ASSERT_TRUE(screen.Contains(r.center()));
+    // The press lands on the sign itself.
+    std::vector<RaycastResult> hits;
+    rt().ui().Raycast(r.center(), rt().screenSize(), hits);
+    ASSERT_FALSE(hits.empty());
+    const Miss miss = Drag(r.center(), {-60.0f, 40.0f});
+    EXPECT_LE(miss.angle, kMaxAngleDegrees);
+    EXPECT_NEAR(miss.ratio, 1.0f, kMaxDistanceError);
 }
 
 // The drag is read before the camera follows it: the camera moves in the very frame the finger

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -213,6 +214,30 @@ TEST_F(SignReadabilityTest, OfficeSite) {
         scroll->GoToOffice();
         RunSeconds(1.5f);
         EXPECT_GE(MeasureView("office").signs, 3);
+    }
+}
+
+// The gold "+$" of payouts and head pop-ups reads against its plate over the light floor, in
+// every factory (the pop-ups are hidden between payouts, so they are found unshown).
+TEST_F(SignReadabilityTest, PayoutPopUpsStandOutFromTheFloor) {
+    for (int factory = 1; factory <= 4; ++factory) {
+        Open(kSizes[0], factory);
+        int popups = 0;
+        float lowest = 1e9f;
+        std::function<void(const GameObject&)> visit = [&](const GameObject& o) {
+            const GameObject* holder = o.parent() != nullptr ? o.parent()->parent() : nullptr;
+            const Text* text = o.GetComponent<Text>();
+            if (text != nullptr && holder != nullptr &&
+                (holder->name == "Popup" || holder->name.rfind("Earning", 0) == 0)) {
+                ++popups;
+                lowest = std::min(lowest, Contrast(glm::vec3(text->color), Plate(o, false)));
+            }
+            for (int i = 0; i < o.childCount(); ++i) visit(*o.child(i));
+        };
+        for (GameObject* root : rt().roots()) visit(*root);
+        EXPECT_GT(popups, 0) << "factory " << factory;
+        EXPECT_GE(lowest, 4.5f) << "factory " << factory;
+        if (factory == 1) std::printf("pop-ups: %d, lowest contrast %.2f\n", popups, lowest);
     }
 }
 
