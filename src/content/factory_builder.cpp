@@ -34,7 +34,12 @@ constexpr int kLanes = 5;
 constexpr int kHeldModels = 6;  // one per reachable slot, up to sub-machine level 5
 constexpr float kBeltTop = 0.12f;
 constexpr float kStationX = -2.0f;
-constexpr float kSignX = 4.0f;  // station signs lie beside lane 0, clear of the posts
+// Station signs lie beside lane 0, clear of the posts; one row each, so that signs of stations
+// 1.7 apart stack on screen without covering each other.
+constexpr float kSignX = 4.3f;
+constexpr float kSignScale = 0.0115f;  // world units per sign pixel
+constexpr int kPriceFont = 66;         // cap height about 1/55 of the screen at the opening view
+constexpr int kNameFont = 28;
 constexpr glm::vec3 kRailRaised{0.0f, 1.3f, 0.0f};
 constexpr glm::vec3 kRailLowered{0.0f, 0.95f, 0.0f};
 constexpr float kHeadBelowRail = -0.2f;
@@ -43,9 +48,10 @@ constexpr glm::vec3 kItemBounds{0.9f, 0.5f, 0.45f};
 constexpr glm::vec3 kVolumeSize{5.0f, 0.6f, 0.2f};
 
 const Color kCardboard{0.76f, 0.6f, 0.42f, 1.0f};
-const Color kSignGreen{0.22f, 0.72f, 0.36f, 1.0f};
-const Color kSignBlue{0.2f, 0.5f, 0.92f, 1.0f};
-const Color kSignDark{0.1f, 0.12f, 0.17f, 0.88f};
+// Dark enough for white text at 4.5:1 and more, over any floor.
+const Color kSignGreen{0.1f, 0.45f, 0.2f, 1.0f};
+const Color kSignBlue{0.12f, 0.36f, 0.78f, 1.0f};
+const Color kSignDark{0.1f, 0.12f, 0.17f, 0.92f};
 const Color kGold{1.0f, 0.84f, 0.2f, 1.0f};
 const Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 const Color kHint{1.0f, 0.84f, 0.2f, 0.55f};
@@ -198,7 +204,7 @@ private:
         for (int i = 0; i < kLanes; ++i) {
             GameObject& popup = Popup(root, fmt::format("Earning{}", i),
                                       {static_cast<float>(-i), 1.0f, -l.lineLen + 0.3f}, "show2",
-                                      {220, 70}, 0.007f, 44, kGold);
+                                      {220, 76}, 0.009f, 50, kGold);
             auto& cash = popup.AddComponent<AudioSource>();
             cash.clip = "cash";
             cash.volume = 0.35f;
@@ -420,7 +426,7 @@ private:
         }
         GameObject& anchor = rt_.CreateObject("PopupAnchor", &head);
         anchor.AddComponent<SubMachineColliderScript>().head = &hs;
-        Popup(anchor, "Popup", {0.0f, 0.55f, 0.0f}, "show", {160, 60}, 0.006f, 40, kGold);
+        Popup(anchor, "Popup", {0.0f, 0.55f, 0.0f}, "show", {170, 64}, 0.008f, 44, kGold);
 
         ProductionStationScript::SubMachine sm;
         sm.line = lane;
@@ -449,26 +455,29 @@ private:
 
     // Lying on the floor beside lane 0: the purchase face until bought, then the speed face.
     void BuildStationSign(GameObject& o, ProductionStationScript& st, const StationLayout& s) {
-        const glm::vec2 size{220, 120};
+        const glm::vec2 size{380, 110};
         GameObject& sign = WorldCanvas(rt_, o, "Sign", {kSignX, 0.03f, 0.0f},
-                                       FloorSignRotation(yaw_), size, 0.0072f);
+                                       FloorSignRotation(yaw_), size, kSignScale);
+        // The price on the right, the name on its plate on the left.
         GameObject& unlock = ui_.Stretch(sign, "Unlock");
-        Button& buy = ui_.ButtonBox(unlock, "Buy", {{0.5f, 0.0f}, {0, 32}, {220, 64}}, kSignGreen,
-                                    [&st] { st.UnlockField(true); });
-        ui_.Label(buy.gameObject(), "Price", {{0.5f, 0.5f}, {0, 0}, {210, 60}}, "$", 40, kWhite);
-        Button& name = ui_.ButtonBox(unlock, "Name", {{0.5f, 1.0f}, {0, -28}, {220, 56}},
-                                     Darker(s.color, 0.8f), [&st] { st.UnlockField(true); });
-        ui_.Label(name.gameObject(), "Label", {{0.5f, 0.5f}, {0, 0}, {214, 52}}, Upper(s.name), 30,
+        Button& buy = ui_.ButtonBox(unlock, "Buy", {{1.0f, 0.5f}, {-115, 0}, {230, 110}},
+                                    kSignGreen, [&st] { st.UnlockField(true); });
+        ui_.Label(buy.gameObject(), "Price", {{0.5f, 0.5f}, {0, 0}, {226, 104}}, "$", kPriceFont,
                   kWhite);
+        Button& name = ui_.ButtonBox(unlock, "Name", {{0.0f, 0.5f}, {75, 0}, {150, 110}},
+                                     Darker(s.color, 0.5f), [&st] { st.UnlockField(true); });
+        ui_.Label(name.gameObject(), "Label", {{0.5f, 0.5f}, {0, 0}, {146, 104}}, Upper(s.name),
+                  kNameFont, kWhite);
         st.unlockCanvas = &unlock;
         st.unlockBt = &buy;
 
         GameObject& speed = ui_.Stretch(sign, "Speed");
-        Button& up = ui_.ButtonBox(speed, "Up", {{0.5f, 0.0f}, {0, 32}, {220, 64}}, kSignBlue,
+        Button& up = ui_.ButtonBox(speed, "Up", {{1.0f, 0.5f}, {-115, 0}, {230, 110}}, kSignBlue,
                                    [&st] { st.SpeedButtonClick(); });
-        ui_.Label(up.gameObject(), "Price", {{0.5f, 0.5f}, {0, 0}, {210, 60}}, "$", 40, kWhite);
-        Image& title = ui_.Panel(speed, "Title", {{0.5f, 1.0f}, {0, -28}, {220, 56}}, kSignDark);
-        ui_.Label(title.gameObject(), "Label", {{0.5f, 0.5f}, {0, 0}, {214, 52}},
+        ui_.Label(up.gameObject(), "Price", {{0.5f, 0.5f}, {0, 0}, {226, 104}}, "$", kPriceFont,
+                  kWhite);
+        Image& title = ui_.Panel(speed, "Title", {{0.0f, 0.5f}, {75, 0}, {150, 110}}, kSignDark);
+        ui_.Label(title.gameObject(), "Label", {{0.5f, 0.5f}, {0, 0}, {146, 104}},
                   Upper(s.name) + " SPEED", 26, kWhite);
         speed.SetActive(false);
         st.speedCanvas = &speed;
@@ -480,7 +489,8 @@ private:
     // hidden: the station shows the first two while it is not bought, and a restored station
     // must not keep pointing at a sign that is gone.
     void BuildHints(GameObject& o, ProductionStationScript& st, GameObject*& laneZeroHint) {
-        st.tutorial = &Arrow(o, "HintSign", {kSignX, 0.9f, 0.0f});
+        // Beside the price, pointing at it without covering it or the name.
+        st.tutorial = &Arrow(o, "HintSign", {kSignX + 1.8f, 0.9f, -1.8f});
         st.tutorial->SetActive(false);
         GameObject& glow = Shape(rt_, o, "HintGlow", PrimitiveMesh::Cylinder, {kSignX, 0.02f, 0.0f},
                                  {2.1f, 0.02f, 1.3f}, Mat(kHint));
@@ -558,29 +568,33 @@ private:
     // --- signs and pop-ups of the line ---
 
     void BuildLineSigns(GameObject& root, const LineLayout& l, ProductionLineScript& line) {
-        const glm::vec2 size{200, 120};
         // The line moves its lane sign onto the next lane at start-up and after each purchase.
         GameObject& lane = WorldCanvas(rt_, root, "LaneSign", {-1.0f, kBeltTop, -1.0f},
-                                       FloorSignRotation(yaw_), size, 0.0075f);
-        Button& buy = ui_.ButtonBox(lane, "Buy", {{0.5f, 0.0f}, {0, 32}, {200, 64}}, kSignGreen,
+                                       FloorSignRotation(yaw_), {320, 220}, kSignScale);
+        // Drawn left of and below the sign's point: clear of the lanes already there and of the
+        // boost buttons in the screen's corner.
+        Button& buy = ui_.ButtonBox(lane, "Buy", {{0.5f, 0.0f}, {-40, -15}, {240, 110}}, kSignGreen,
                                     [&line] { line.NewLine(true); });
-        ui_.Label(buy.gameObject(), "Price", {{0.5f, 0.5f}, {0, 0}, {190, 60}}, "$", 40, kWhite);
+        ui_.Label(buy.gameObject(), "Price", {{0.5f, 0.5f}, {0, 0}, {226, 104}}, "$", kPriceFont,
+                  kWhite);
         // The title is a second button that buys the lane too: like every way to buy, it checks
         // the price first (its look is refreshed only every so often).
-        Button& add = ui_.ButtonBox(lane, "Add", {{0.5f, 1.0f}, {0, -28}, {200, 56}}, kSignDark,
+        Button& add = ui_.ButtonBox(lane, "Add", {{0.5f, 1.0f}, {-40, -125}, {240, 110}}, kSignDark,
                                     [&line] { line.NewLine(true); });
-        ui_.Label(add.gameObject(), "Label", {{0.5f, 0.5f}, {0, 0}, {194, 52}}, "+ LANE", 30,
-                  kWhite);
+        ui_.Label(add.gameObject(), "Label", {{0.5f, 0.5f}, {0, 0}, {234, 104}}, "+ LANE",
+                  kNameFont, kWhite);
         line.lineCanvas = &lane;
 
-        GameObject& speed = WorldCanvas(rt_, root, "SpeedSign", {kStationX, 0.03f, 1.7f},
-                                        FloorSignRotation(yaw_), size, 0.0075f);
-        Button& up = ui_.ButtonBox(speed, "Up", {{0.5f, 0.0f}, {0, 32}, {200, 64}}, kSignBlue,
+        // At the head of the station signs' stack, a station's spacing before the first.
+        GameObject& speed = WorldCanvas(rt_, root, "SpeedSign", {kStationX + kSignX, 0.03f, 0.0f},
+                                        FloorSignRotation(yaw_), {380, 110}, kSignScale);
+        Button& up = ui_.ButtonBox(speed, "Up", {{1.0f, 0.5f}, {-115, 0}, {230, 110}}, kSignBlue,
                                    [&line] { line.SpeedButtonClick(); });
-        ui_.Label(up.gameObject(), "Price", {{0.5f, 0.5f}, {0, 0}, {190, 60}}, "$", 40, kWhite);
-        Image& title = ui_.Panel(speed, "Title", {{0.5f, 1.0f}, {0, -28}, {200, 56}}, kSignDark);
-        ui_.Label(title.gameObject(), "Label", {{0.5f, 0.5f}, {0, 0}, {194, 52}}, "LINE SPEED", 30,
+        ui_.Label(up.gameObject(), "Price", {{0.5f, 0.5f}, {0, 0}, {226, 104}}, "$", kPriceFont + 4,
                   kWhite);
+        Image& title = ui_.Panel(speed, "Title", {{0.0f, 0.5f}, {75, 0}, {150, 110}}, kSignDark);
+        ui_.Label(title.gameObject(), "Label", {{0.5f, 0.5f}, {0, 0}, {146, 104}}, "LINE SPEED",
+                  kNameFont, kWhite);
         line.speedCanvas = &speed;
         line.speedBt = &up;
     }
@@ -593,6 +607,8 @@ private:
         popup.transform.localPosition = at;
         GameObject& canvas = WorldCanvas(rt_, popup, "Canvas", {0.0f, 0.0f, 0.0f},
                                          StandingSignRotation(yaw_), size, scale);
+        // A dark plate keeps the gold readable over the light floor.
+        canvas.AddComponent<Image>().color = kSignDark;
         ui_.Label(canvas, "Text", {{0.5f, 0.5f}, {0, 0}, size}, "+$0", fontSize, color);
         canvas.AddComponent<CanvasGroup>();  // faded out by the clip
         canvas.SetActive(false);

@@ -6,6 +6,9 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "camera/cam_scroll_script.h"
+#include "camera/controller.h"
+#include "camera/drag_scale_script.h"
+#include "camera/sign_zoom_script.h"
 #include "content/factory_builder.h"
 #include "content/factory_links.h"
 #include "content/hud_builder.h"
@@ -26,6 +29,12 @@ void BuildFactoryScene(Runtime& rt, int sceneIdx) {
 void BuildFactoryScene(Runtime& rt, const FactoryLayout& layout) {
     MaterialCache materials;
     const CameraLayout& view = layout.camera;
+    // Steps run in creation order: the drag is read before the camera follows it, in the same
+    // frame, and its scale is set before either.
+    GameObject& drag = rt.CreateObject("Controller");
+    drag.AddComponent<DragScaleScript>();
+    drag.AddComponent<Controller>();
+    drag.AddComponent<SignZoomScript>();
     // The game controller sits on the main camera: a factory switch hands over its pose.
     GameObject& cam = rt.CreateObject("Main Camera");
     cam.transform.localPosition = view.position;

@@ -197,15 +197,16 @@ private:
         // One holder for both, so the capture panel can take them out of a shot at once.
         GameObject& rewards = ui_.Stretch(root_, "RewardButtons");
         for (int i = 0; i < 2; ++i) {
-            const float y = -330.0f - 190.0f * static_cast<float>(i);
+            // Small, in the top left corner: the opening view keeps the lines clear of it.
+            const float y = -310.0f - 150.0f * static_cast<float>(i);
             Button& rw = ui_.ButtonBox(rewards, fmt::format("RewardBt{}", i),
-                                       {{0.0f, 1.0f}, {130, y}, {220, 160}}, boostColors[i],
+                                       {{0.0f, 1.0f}, {120, y}, {200, 130}}, boostColors[i],
                                        [mgr = mgr_, i] { mgr->RewardBtClick(i); });
-            ui_.Label(rw.gameObject(), "Ad", {{0.5f, 1.0f}, {18, -40}, {120, 50}}, "AD", 34, kGold);
-            ui_.Panel(rw.gameObject(), "Video", {{0.5f, 1.0f}, {-34, -40}, {44, 44}}, kGold)
+            ui_.Label(rw.gameObject(), "Ad", {{0.5f, 1.0f}, {18, -34}, {120, 50}}, "AD", 32, kGold);
+            ui_.Panel(rw.gameObject(), "Video", {{0.5f, 1.0f}, {-34, -34}, {40, 40}}, kGold)
                 .sprite = "video";
-            ui_.Label(rw.gameObject(), "Label", {{0.5f, 0.5f}, {0, -12}, {210, 60}}, boostNames[i],
-                      34, kText);
+            ui_.Label(rw.gameObject(), "Label", {{0.5f, 0.5f}, {0, -18}, {196, 56}}, boostNames[i],
+                      32, kText);
             rw.gameObject().SetActive(false);
             m_.rwButtons.push_back(&rw.gameObject());
 
@@ -228,7 +229,8 @@ private:
     // Product shortcuts, right side.
     void ProductShortcuts() {
         GameObject& products =
-            ui_.Rect(root_, "ProductPanel", {{1.0f, 0.5f}, {-90, 200}, {140, 600}});
+            // A row above the bottom buttons, over the floor beyond the line's shipping end.
+            ui_.Rect(root_, "ProductPanel", {{1.0f, 0.0f}, {-240, 440}, {420, 140}});
         m_.productPanel = &products;
         for (int i = 0; i < options_.lineCount; ++i) {
             // Child i belongs to line i; each factory owns three consecutive line numbers, so its
@@ -236,8 +238,8 @@ private:
             const int place = i % 3;
             Button& b = ui_.ButtonBox(
                 products, fmt::format("Product{}", i),
-                {{0.5f, 1.0f}, {0, -70.0f - 150.0f * static_cast<float>(place)}, {120, 120}},
-                kPanel, [mgr = mgr_, i] { mgr->ProductBtClick(i); });
+                {{0.0f, 0.5f}, {70.0f + 140.0f * static_cast<float>(place), 0}, {120, 120}}, kPanel,
+                [mgr = mgr_, i] { mgr->ProductBtClick(i); });
             ui_.Label(b.gameObject(), "Label", {{0.5f, 0.5f}, {0, 0}, {120, 120}},
                       fmt::format("{}", place + 1), 56, kText);
             b.gameObject().SetActive(false);

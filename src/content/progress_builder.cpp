@@ -11,7 +11,6 @@
 
 #include "ads/ad_manager_script.h"
 #include "camera/cam_scroll_script.h"
-#include "camera/controller.h"
 #include "content/factory_builder.h"
 #include "content/scene_kit.h"
 #include "content/ui_builder.h"
@@ -36,10 +35,13 @@ namespace {
 
 using namespace palette;
 
-const Color kSignGreen{0.22f, 0.72f, 0.36f, 1.0f};
-const Color kSignGrey{0.45f, 0.47f, 0.52f, 1.0f};
-const Color kSignDark{0.1f, 0.12f, 0.17f, 0.88f};
+// Dark enough for white text at 4.5:1 and more, over any floor.
+const Color kSignGreen{0.1f, 0.45f, 0.2f, 1.0f};
+const Color kSignGrey{0.3f, 0.32f, 0.36f, 1.0f};
+const Color kSignDark{0.1f, 0.12f, 0.17f, 0.92f};
 constexpr float kSignScale = 0.0072f;
+// Cap height of a price about 1/55 of the screen at the opening view.
+constexpr int kPriceFont = 68;
 
 GameObject& Hand(Runtime& rt, MaterialCache& mats, GameObject& parent, glm::vec3 at) {
     GameObject& hand = rt.CreateObject("Hand", &parent);
@@ -63,19 +65,20 @@ void BuildField(Runtime& rt, UiBuilder& ui, MaterialCache& mats, GameObject& par
     field.unlockPrice = f.price;
 
     // Child 0: the buy button with its price; child 1: the line's name, a second button.
-    const glm::vec2 size{300, 170};
+    const glm::vec2 size{300, 230};
     GameObject& sign = WorldCanvas(rt, o, "Sign", {0.0f, 0.03f, 0.0f},
                                    FloorSignRotation(layout.camera.yaw), size, kSignScale * 1.6f);
     FactoryUnlockFieldScript* script = &field;
-    Button& buy = ui.ButtonBox(sign, "Buy", {{0.5f, 0.0f}, {0, 45}, {300, 90}}, kSignGreen,
+    Button& buy = ui.ButtonBox(sign, "Buy", {{0.5f, 0.0f}, {0, 57}, {300, 114}}, kSignGreen,
                                [script] { script->UnlockFactory(true); });
-    ui.Label(buy.gameObject(), "Price", {{0.5f, 0.5f}, {0, 0}, {290, 84}}, "$", 54, kText);
-    Button& name = ui.ButtonBox(sign, "Name", {{0.5f, 1.0f}, {0, -38}, {300, 76}}, kSignDark,
+    ui.Label(buy.gameObject(), "Price", {{0.5f, 0.5f}, {0, 0}, {290, 108}}, "$", kPriceFont, kText);
+    Button& name = ui.ButtonBox(sign, "Name", {{0.5f, 1.0f}, {0, -57}, {300, 114}}, kSignDark,
                                 [script] { script->UnlockFactory(true); });
-    ui.Label(name.gameObject(), "Label", {{0.5f, 0.5f}, {0, 0}, {290, 70}},
+    ui.Label(name.gameObject(), "Label", {{0.5f, 0.5f}, {0, 0}, {290, 108}},
              line != nullptr ? line->name : "New line", 40, kText);
     field.button = &sign;
-    field.tutorialHand = &Hand(rt, mats, o, {0.0f, 0.0f, 1.2f});
+    // On the screen's right of the sign, clear of its name and price.
+    field.tutorialHand = &Hand(rt, mats, o, {1.5f, 0.0f, -1.5f});
 }
 
 void BuildDepartment(Runtime& rt, UiBuilder& ui, MaterialCache& mats, GameObject& parent,
@@ -92,20 +95,22 @@ void BuildDepartment(Runtime& rt, UiBuilder& ui, MaterialCache& mats, GameObject
 
     // Child 0: the sign (buy button with its two looks, name, price).
     GameObject& sign = WorldCanvas(rt, o, "Sign", {0.0f, 0.03f, 0.0f}, FloorSignRotation(yaw),
-                                   {320, 240}, kSignScale * 1.6f);
+                                   {320, 260}, kSignScale * 1.6f);
+    // Its name and price sit on the sign's own plate, readable over any floor.
+    sign.AddComponent<Image>().color = kSignDark;
     DepartmentScript* script = &dep;
-    Button& buy = ui.ButtonBox(sign, "Buy", {{0.5f, 0.0f}, {0, 50}, {300, 90}}, kSignDark,
+    Button& buy = ui.ButtonBox(sign, "Buy", {{0.5f, 0.0f}, {0, 55}, {300, 100}}, kSignDark,
                                [script] { script->UnlockDepartmant(true); });
-    ui.Rect(buy.gameObject(), "Face", {{0.5f, 0.5f}, {0, 0}, {300, 90}});
+    ui.Rect(buy.gameObject(), "Face", {{0.5f, 0.5f}, {0, 0}, {300, 100}});
     for (int look = 0; look < 2; ++look) {
         Image& face =
             ui.Panel(buy.gameObject(), look == 0 ? "Locked" : "Affordable",
-                     {{0.5f, 0.5f}, {0, 0}, {300, 90}}, look == 0 ? kSignGrey : kSignGreen);
-        ui.Label(face.gameObject(), "Label", {{0.5f, 0.5f}, {0, 0}, {290, 84}}, "BUY", 48, kText);
+                     {{0.5f, 0.5f}, {0, 0}, {300, 100}}, look == 0 ? kSignGrey : kSignGreen);
+        ui.Label(face.gameObject(), "Label", {{0.5f, 0.5f}, {0, 0}, {290, 84}}, "BUY", 52, kText);
         face.gameObject().SetActive(look == 0);
     }
     ui.Label(sign, "Name", {{0.5f, 1.0f}, {0, -40}, {320, 70}}, d.name, 44, kText);
-    ui.Label(sign, "Price", {{0.5f, 0.5f}, {0, 10}, {320, 60}}, "$", 44, kGold);
+    ui.Label(sign, "Price", {{0.5f, 0.5f}, {0, 10}, {320, 60}}, "$", kPriceFont, kGold);
 
     // Child 1: the building, shown once bought; its child 1 is the pointer of type 1.
     GameObject& building = rt.CreateObject("Building", &o);
@@ -117,13 +122,14 @@ void BuildDepartment(Runtime& rt, UiBuilder& ui, MaterialCache& mats, GameObject
     Shape(rt, pointer, "Tip", PrimitiveMesh::Cube, {0.0f, 0.3f, 0.0f}, {0.3f, 0.6f, 0.3f},
           mats.Get(kGold));
     pointer.SetActive(false);
-    // A darker roof and the department's name on the face towards the office view.
+    // A darker roof with the department's name on it.
     const Color roof(color.r * 0.6f, color.g * 0.6f, color.b * 0.6f, 1.0f);
     Shape(rt, building, "Roof", PrimitiveMesh::Cube, {0.0f, bodySize.y + 0.1f, 0.0f},
           {bodySize.x + 0.3f, 0.2f, bodySize.z + 0.3f}, mats.Get(roof));
-    GameObject& plate =
-        WorldCanvas(rt, building, "Plate", {0.0f, bodySize.y * 0.6f, -bodySize.z * 0.5f - 0.02f},
-                    glm::quat(1.0f, 0.0f, 0.0f, 0.0f), {380, 110}, kSignScale * 1.6f);
+    // The name lies on the roof, where the office view looks down on it.
+    GameObject& plate = WorldCanvas(rt, building, "Plate", {0.0f, bodySize.y + 0.22f, 0.0f},
+                                    FloorSignRotation(yaw), {380, 110}, kSignScale * 1.6f);
+    plate.AddComponent<Image>().color = kSignDark;
     ui.Label(plate, "Label", {{0.5f, 0.5f}, {0, 0}, {380, 110}}, d.name, 52, kText);
     auto& box = building.AddComponent<BoxCollider>();
     box.center = {0.0f, bodySize.y * 0.5f, 0.0f};
@@ -136,7 +142,7 @@ void BuildDepartment(Runtime& rt, UiBuilder& ui, MaterialCache& mats, GameObject
               {bodySize.x * 0.5f, bodySize.y + 0.4f, 0.0f}, glm::vec3(0.45f), mats.Get(kRed));
     badge.SetActive(false);
     dep.notification = &badge;
-    dep.hand = &Hand(rt, mats, o, {0.0f, 0.0f, -1.4f});
+    dep.hand = &Hand(rt, mats, o, {1.7f, 0.0f, -1.7f});
 
     // Indexed by type: the entries of other factories' types stay null.
     auto& list = game.departmentScriptList;
@@ -159,6 +165,7 @@ GameObject& Door(Runtime& rt, UiBuilder& ui, MaterialCache& mats, GameObject& pa
     GameObject& plate =
         WorldCanvas(rt, door, "Plate", {0.0f, size.y * 0.62f, -size.z * 0.5f - 0.02f},
                     glm::quat(1.0f, 0.0f, 0.0f, 0.0f), {300, 120}, kSignScale * 1.6f);
+    plate.AddComponent<Image>().color = kSignDark;
     ui.Label(plate, "Label", {{0.5f, 0.5f}, {0, 0}, {300, 120}},
              back ? fmt::format("< Factory {}", target) : fmt::format("Factory {} >", target), 52,
              kText);
@@ -175,18 +182,18 @@ void BuildNextFactory(Runtime& rt, UiBuilder& ui, MaterialCache& mats, GameObjec
     site.transform.localPosition = n.position;
     GameObject& sign =
         WorldCanvas(rt, site, "Sign", {0.0f, 0.03f, 0.0f}, FloorSignRotation(layout.camera.yaw),
-                    {340, 200}, kSignScale * 1.6f);
+                    {300, 170}, kSignScale * 1.6f);
     // The component sits on the button itself; child 1 carries the price.
-    Button& buy = ui.ButtonBox(sign, "Buy", {{0.5f, 0.5f}, {0, 0}, {340, 200}}, kSignDark, {});
+    Button& buy = ui.ButtonBox(sign, "Buy", {{0.5f, 0.5f}, {0, 0}, {300, 170}}, kSignDark, {});
     auto& script = buy.gameObject().AddComponent<NewFactoryBtScript>();
     script.targetScene = layout.buildIndex + 1;
     script.unlockPrice = static_cast<float>(n.price);
     NewFactoryBtScript* bt = &script;
     buy.onClick = [bt] { bt->BtClick(); };
-    ui.Label(buy.gameObject(), "Title", {{0.5f, 1.0f}, {0, -50}, {330, 80}}, "NEW FACTORY", 44,
+    ui.Label(buy.gameObject(), "Title", {{0.5f, 1.0f}, {0, -40}, {290, 70}}, "NEW FACTORY", 40,
              kText);
-    GameObject& price = ui.Rect(buy.gameObject(), "PriceFace", {{0.5f, 0.0f}, {0, 55}, {330, 90}});
-    ui.Label(price, "Price", {{0.5f, 0.5f}, {0, 0}, {330, 90}}, "$", 56, kGold);
+    GameObject& price = ui.Rect(buy.gameObject(), "PriceFace", {{0.5f, 0.0f}, {0, 50}, {290, 90}});
+    ui.Label(price, "Price", {{0.5f, 0.5f}, {0, 0}, {290, 90}}, "$", kPriceFont, kGold);
     script.nextLevelButtons.push_back(
         &Door(rt, ui, mats, site, "DoorNext", {0.0f, 0.0f, 2.0f}, layout.buildIndex + 1, false));
 }
@@ -351,7 +358,6 @@ int UpgradeRowCount(const FactoryLayout& layout) {
 }
 
 void BuildSceneControllers(Runtime& rt, const FactoryLayout& layout, const SceneParts& parts) {
-    rt.CreateObject("Controller").AddComponent<Controller>();
     rt.CreateObject("AdManager").AddComponent<AdManagerScript>();
     if (layout.upgrades.empty()) return;
     auto& system = rt.CreateObject("InGameUpgradeSystem").AddComponent<InGameUpgradeSystem>();
@@ -409,9 +415,9 @@ void BuildProgress(Runtime& rt, const FactoryLayout& layout, const SceneParts& p
     }
     if (layout.nextFactory.present) BuildNextFactory(rt, ui, mats, root, layout);
     if (layout.buildIndex > 1) {
-        // The way back stands at the floor's near left edge, in view but clear of the lanes.
-        const glm::vec3 at{layout.floorCenter.x - 0.5f * layout.floorSize.x + 4.5f, 0.0f,
-                           layout.floorCenter.z - 0.25f * layout.floorSize.z};
+        // The way back stands left of the first line's lanes, below the new factory's sign and
+        // a short drag from the opening view.
+        const glm::vec3 at{-7.5f, 0.0f, -14.0f};
         Door(rt, ui, mats, root, "DoorBack", at, layout.buildIndex - 1, true);
     }
     BuildMakerTools(rt, ui, parts);

@@ -45,7 +45,9 @@ glm::quat StandingSignRotation(float yawDegrees) {
 GameObject& WorldCanvas(Runtime& rt, GameObject& parent, std::string name, glm::vec3 position,
                         glm::quat rotation, glm::vec2 size, float scale) {
     GameObject& o = rt.CreateObject(std::move(name), &parent);
-    o.layer = Layers::UI;
+    // Not the interface layer: a drag that starts on a floor sign or crosses one moves the floor
+    // (its buttons still take taps).
+    o.layer = Layers::Default;
     o.transform.localPosition = position;
     o.transform.localRotation = rotation;
     auto& canvas = o.AddComponent<Canvas>();

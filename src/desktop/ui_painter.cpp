@@ -51,15 +51,12 @@ float UiPainter::CornerRadius(const Rect& rect, std::string_view sprite) {
     return std::min(18.0f, shortSide * 0.22f);
 }
 
-Color UiPainter::Apply(const Color& c, Tint tint) {
-    glm::vec3 rgb(c);
-    if (tint.disabled) {
-        const float grey = glm::dot(rgb, glm::vec3(0.3f, 0.59f, 0.11f)) * 0.85f + 0.08f;
-        rgb = glm::mix(rgb, glm::vec3(grey), 0.8f);
-    }
-    if (tint.pressed) rgb *= 0.82f;
-    // Greying alone hardly shows on dark buttons; fading makes a locked one plain to see.
-    return Color(rgb, (tint.disabled ? c.a * 0.6f : c.a) * tint.alpha);
+Color UiPainter::Apply(const Color& c, Tint tint, bool text) {
+    Color out = c;
+    if (tint.disabled) out = text ? palette::LockedText(c) : palette::LockedPlate(c);
+    if (tint.pressed) out = Color(glm::vec3(out) * 0.82f, out.a);
+    out.a *= tint.alpha;  // a fading canvas group
+    return out;
 }
 
 UiPainter::Motion UiPainter::Motion::Then(const GameObject& element, const Rect& rect) const {
@@ -145,7 +142,7 @@ void UiPainter::Visit(const GameObject& object, const Rect& layout, Tint tint, M
             if (tint.pressed)
                 r = Offset(r, glm::vec2(0.0f, -std::min(8.0f, rect.size().y * 0.05f)));
             DrawText(*batch_, r, text->text, static_cast<float>(text->fontSize) * motion.scale,
-                     Apply(text->color, tint), text->alignment);
+                     Apply(text->color, tint, true), text->alignment);
         } else if (auto* s = dynamic_cast<const Slider*>(c.get())) {
             slider = s;
         } else if (auto* d = dynamic_cast<const Dropdown*>(c.get())) {

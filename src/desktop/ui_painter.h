@@ -65,7 +65,7 @@ private:
     void PaintIcon(const SpriteIcon& icon, const Rect& rect, const Color& color);
     void PaintSlider(const Slider& slider, const Rect& rect, bool hasImage, Tint tint);
     void PaintDropdown(const Dropdown& dropdown, const Rect& rect, bool hasImage, Tint tint);
-    static Color Apply(const Color& c, Tint tint);
+    static Color Apply(const Color& c, Tint tint, bool text = false);
 
     const FontAtlas& font_;
     std::vector<Canvas*> order_;

@@ -2,6 +2,8 @@
 // builds, and those of the widget parts (slider track, dropdown list) the front end draws itself.
 #pragma once
 
+#include <glm/geometric.hpp>
+
 #include "engine/render.h"
 
 namespace fw::palette {
@@ -27,5 +29,16 @@ inline constexpr Color kWidgetShadow{0.0f, 0.0f, 0.0f, 0.28f};
 inline constexpr Color kListPanel{1.0f, 1.0f, 1.0f, 1.0f};
 inline constexpr Color kListText{0.16f, 0.18f, 0.22f, 1.0f};
 inline constexpr Color kListHighlight{0.86f, 0.92f, 1.0f, 1.0f};
+
+// The look of a locked (not interactable) button: its plates turn a dark grey of their own
+// brightness, its texts stay light, so a locked sign is plain to see and still reads at 4.5:1.
+inline Color LockedPlate(const Color& c) {
+    const glm::vec3 rgb(c);
+    const float grey = glm::dot(rgb, glm::vec3(0.3f, 0.59f, 0.11f)) * 0.75f + 0.04f;
+    return Color(glm::mix(rgb, glm::vec3(grey), 0.8f), c.a);
+}
+inline Color LockedText(const Color& c) {
+    return Color(glm::vec3(c) * 0.9f, c.a);
+}
 
 }  // namespace fw::palette

@@ -1,0 +1,270 @@
+// The floor's buy signs at the opening view of a fresh factory and at the office site, measured
+// through the camera as a player's phone shows them: price text tall enough to read, buttons
+// big enough to hit, text that stands out from its own plate in the affordable and the locked
+// look, nothing cut at the screen's edge and none under a heads-up button.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <glm/geometric.hpp>
+
+#include "camera/cam_scroll_script.h"
+#include "camera/sign_zoom_script.h"
+#include "content/scenes.h"
+#include "engine/game_object.h"
+#include "engine/palette.h"
+#include "engine/render.h"
+#include "engine/widgets.h"
+#include "runtime_world.h"
+
+namespace fw::content {
+namespace {
+
+// Cap height over the pixel height the atlas bakes a font size to (ascent to descent), of the
+// bold face the game draws with.
+constexpr float kCapPerFontPixel = 1493.0f / 2384.0f;
+
+float Linear(float c) {
+    return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
+}
+
+float Luminance(glm::vec3 c) {
+    return 0.2126f * Linear(c.r) + 0.7152f * Linear(c.g) + 0.0722f * Linear(c.b);
+}
+
+float Contrast(glm::vec3 a, glm::vec3 b) {
+    const float la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+glm::vec3 Over(const Color& top, glm::vec3 below) {
+    return glm::mix(below, glm::vec3(top), top.a);
+}
+
+struct Figures {
+    float capPx = 1e9f, tapPx = 1e9f, contrast = 1e9f, lockedContrast = 1e9f;
+    int signs = 0;
+};
+
+class SignReadabilityTest : public ::testing::Test, protected test::RuntimeWorld {
+protected:
+    // Fresh: no factory bought yet, so every floor shows its new factory's sign.
+    SignReadabilityTest() : RuntimeWorld(9) { rt().SetBuildList(BuildList()); }
+
+    void Open(glm::vec2 screen, int factory = 1) {
+        screen_ = screen;
+        rt().SetScreenSize(screen);
+        rt().LoadScene(factory);
+        Step(5);
+        const GameObject* floor = rt().Find("Floor");
+        ASSERT_NE(floor, nullptr);
+        floorColour_ = glm::vec3(floor->GetComponent<MeshRenderer>()->sharedMaterial->color);
+        hud_.clear();
+        for (GameObject* root : rt().roots()) CollectHud(*root);
+    }
+
+    // Screen rectangles of the heads-up buttons and panels, also of the buttons that show up
+    // later in a game (hidden themselves, under a shown parent); full-screen layers aside.
+    void CollectHud(const GameObject& o) {
+        const bool shown = o.activeInHierarchy();
+        const bool later = !o.activeSelf() && o.parent() != nullptr &&
+                           o.parent()->activeInHierarchy() && ShowsUpLater(o.name);
+        if (!shown && !later) return;
+        const Canvas* canvas = UiSystem::CanvasOf(o);
+        const Image* image = o.GetComponent<Image>();
+        const bool solid = image != nullptr && image->enabled() && image->color.a > 0.5f;
+        if ((o.GetComponent<Button>() != nullptr || solid) && canvas != nullptr &&
+            canvas->renderMode == Canvas::RenderMode::ScreenSpace) {
+            Rect r;
+            const float area = screen_.x * screen_.y;
+            if (UiSystem::ScreenRect(o, screen_, r) && r.size().x * r.size().y < 0.5f * area)
+                hud_.push_back({r, o.name});
+        }
+        if (!shown) return;
+        for (int i = 0; i < o.childCount(); ++i) CollectHud(*o.child(i));
+    }
+
+    // The standing buttons that a game reveals as it goes (not the popups' own buttons).
+    static bool ShowsUpLater(const std::string& name) {
+        for (const char* prefix :
+             {"RewardBt", "Product", "UpgradeBt", "OfficeBt", "ChangeFactoryBt"})
+            if (name.rfind(prefix, 0) == 0) return true;
+        return false;
+    }
+
+    static bool Overlap(const Rect& a, const Rect& b) {
+        return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+    }
+
+    // The plate a text is read against: the nearest image at or above it, over the floor.
+    glm::vec3 Plate(const GameObject& text, bool locked) const {
+        std::vector<const Image*> images;
+        for (const GameObject* o = &text; o != nullptr; o = o->parent()) {
+            if (const Image* image = o->GetComponent<Image>(); image && image->enabled())
+                images.push_back(image);
+            if (o->GetComponent<Canvas>() != nullptr) break;
+        }
+        glm::vec3 colour = floorColour_;
+        for (auto it = images.rbegin(); it != images.rend(); ++it) {
+            colour = Over(locked ? palette::LockedPlate((*it)->color) : (*it)->color, colour);
+        }
+        return colour;
+    }
+
+    // Every shown button and text of a world-space sign that reaches into the screen.
+    void Measure(const GameObject& o, Figures& f) {
+        if (!o.activeInHierarchy()) return;
+        const Canvas* canvas = UiSystem::CanvasOf(o);
+        if (canvas != nullptr && canvas->renderMode == Canvas::RenderMode::WorldSpace) {
+            if (o.GetComponent<Button>() != nullptr) MeasureButton(o, f);
+            if (const Text* text = o.GetComponent<Text>(); text && !text->text.empty())
+                MeasureText(*text, *canvas, f);
+        }
+        for (int i = 0; i < o.childCount(); ++i) Measure(*o.child(i), f);
+    }
+
+    bool OnScreen(const GameObject& o, Rect& r) const {
+        return UiSystem::ScreenRect(o, screen_, r) && Overlap(r, Rect{{0.0f, 0.0f}, screen_});
+    }
+
+    static std::string Where(const GameObject& o) {
+        return (o.parent() != nullptr ? o.parent()->name + "/" : "") + o.name;
+    }
+
+    void MeasureButton(const GameObject& button, Figures& f) {
+        Rect r;
+        if (!OnScreen(button, r)) return;
+        const std::string where = Where(button);
+        ++f.signs;
+        EXPECT_TRUE(r.min.x >= 0 && r.min.y >= 0 && r.max.x <= screen_.x && r.max.y <= screen_.y)
+            << where << " is cut at the screen's edge";
+        for (const HudRect& hud : hud_)
+            EXPECT_FALSE(Overlap(r, hud.rect)) << where << " is under the HUD's " << hud.name;
+        const float tap = std::min(r.size().x, r.size().y);
+        EXPECT_GE(tap, screen_.x / 12.0f) << where;
+        f.tapPx = std::min(f.tapPx, tap);
+    }
+
+    void MeasureText(const Text& text, const Canvas& canvas, Figures& f) {
+        const GameObject& t = text.gameObject();
+        Rect r;
+        if (!OnScreen(t, r)) return;
+        const std::string where = Where(t) + " \"" + text.text + "\"";
+        const float normal = Contrast(glm::vec3(text.color), Plate(t, false));
+        const float locked = Contrast(glm::vec3(palette::LockedText(text.color)), Plate(t, true));
+        EXPECT_GE(normal, 4.5f) << where;
+        EXPECT_GE(locked, 4.5f) << where << " locked";
+        f.contrast = std::min(f.contrast, normal);
+        f.lockedContrast = std::min(f.lockedContrast, locked);
+        if (text.text.find('$') == std::string::npos) return;
+        Rect box;
+        ASSERT_TRUE(UiSystem::CanvasRect(t, screen_, box));
+        const float half = 0.5f * kCapPerFontPixel * static_cast<float>(text.fontSize);
+        const Camera& cam = *rt().mainCamera();
+        const glm::vec2 top(cam.WorldToScreenPoint(
+            canvas.CanvasToWorld(box.center() + glm::vec2(0, half)), screen_));
+        const glm::vec2 bottom(cam.WorldToScreenPoint(
+            canvas.CanvasToWorld(box.center() - glm::vec2(0, half)), screen_));
+        const float cap = glm::length(top - bottom);
+        EXPECT_GE(cap, screen_.y / 55.0f) << where << " cap height";
+        f.capPx = std::min(f.capPx, cap);
+    }
+
+    Figures MeasureView(const char* view) {
+        Figures f;
+        for (GameObject* root : rt().roots()) Measure(*root, f);
+        std::printf(
+            "%s %gx%g: %d buttons, smallest price cap %.1f px (needs %.1f), smallest tap side "
+            "%.0f px (needs %.0f), lowest contrast %.2f, locked %.2f\n",
+            view, screen_.x, screen_.y, f.signs, f.capPx, screen_.y / 55.0f, f.tapPx,
+            screen_.x / 12.0f, f.contrast, f.lockedContrast);
+        return f;
+    }
+
+    glm::vec2 screen_{1080.0f, 1920.0f};
+    glm::vec3 floorColour_{0.8f};
+    struct HudRect {
+        Rect rect;
+        std::string name;
+    };
+    std::vector<HudRect> hud_;
+};
+
+const glm::vec2 kSizes[] = {{540.0f, 960.0f}, {1080.0f, 1920.0f}};
+
+TEST_F(SignReadabilityTest, OpeningViewOfAFreshFactory) {
+    for (int factory = 1; factory <= 4; ++factory) {
+        for (glm::vec2 size : kSizes) {
+            Open(size, factory);
+            SCOPED_TRACE("factory " + std::to_string(factory));
+            EXPECT_GE(MeasureView("opening view").signs, 8);
+        }
+    }
+}
+
+TEST_F(SignReadabilityTest, OfficeSite) {
+    for (glm::vec2 size : kSizes) {
+        Open(size);
+        CamScrollScript* scroll = rt().mainCamera()->gameObject().GetComponent<CamScrollScript>();
+        ASSERT_NE(scroll, nullptr);
+        scroll->GoToOffice();
+        RunSeconds(1.5f);
+        EXPECT_GE(MeasureView("office").signs, 3);
+    }
+}
+
+// The gold "+$" of payouts and head pop-ups reads against its plate over the light floor, in
+// every factory (the pop-ups are hidden between payouts, so they are found unshown).
+TEST_F(SignReadabilityTest, PayoutPopUpsStandOutFromTheFloor) {
+    for (int factory = 1; factory <= 4; ++factory) {
+        Open(kSizes[0], factory);
+        int popups = 0;
+        float lowest = 1e9f;
+        std::function<void(const GameObject&)> visit = [&](const GameObject& o) {
+            const GameObject* holder = o.parent() != nullptr ? o.parent()->parent() : nullptr;
+            const Text* text = o.GetComponent<Text>();
+            if (text != nullptr && holder != nullptr &&
+                (holder->name == "Popup" || holder->name.rfind("Earning", 0) == 0)) {
+                ++popups;
+                lowest = std::min(lowest, Contrast(glm::vec3(text->color), Plate(o, false)));
+            }
+            for (int i = 0; i < o.childCount(); ++i) visit(*o.child(i));
+        };
+        for (GameObject* root : rt().roots()) visit(*root);
+        EXPECT_GT(popups, 0) << "factory " << factory;
+        EXPECT_GE(lowest, 4.5f) << "factory " << factory;
+        if (factory == 1) std::printf("pop-ups: %d, lowest contrast %.2f\n", popups, lowest);
+    }
+}
+
+// Pinching out shrinks the floor; the signs grow part of the way back, within their limit, and
+// pinching in shrinks them no further than theirs.
+TEST_F(SignReadabilityTest, SignsFollowTheZoomWithinLimits) {
+    Open(kSizes[0]);
+    GameObject* sign = rt().Find("Sign");
+    ASSERT_NE(sign, nullptr);
+    Canvas* canvas = sign->GetComponent<Canvas>();
+    ASSERT_NE(canvas, nullptr);
+    Camera& cam = *rt().mainCamera();
+    const float base = cam.fieldOfView;
+    const float scale = canvas->worldScale;
+    struct Case {
+        float fov;
+        float factor;
+    };
+    for (const Case c :
+         {Case{base, 1.0f},
+          Case{70.0f, std::sqrt(std::tan(glm::radians(35.0f)) / std::tan(glm::radians(base / 2)))},
+          Case{120.0f, SignZoomScript::kMaxFactor}, Case{20.0f, SignZoomScript::kMinFactor}}) {
+        cam.fieldOfView = c.fov;
+        Step(1);
+        EXPECT_NEAR(canvas->worldScale / scale, c.factor, 1e-4f) << "field of view " << c.fov;
+    }
+}
+
+}  // namespace
+}  // namespace fw::content
