@@ -380,6 +380,17 @@ LineLayout ReadLine(const Node& n, const Node& machineColors) {
             n.Get(key).Fail(fmt::format(
                 "must lie on the lanes, between 0 and -{} (the lane length)", l.lineLen));
     }
+    // A box shows a quarter of a game second after the boxer, a smash as long after the smasher:
+    // at the line's top speed the item must still be on the lane, and past the smasher before
+    // the boxer takes it.
+    const float lookTravel = 0.25f * (l.lineSpeed + 0.25f * static_cast<float>(l.maxLineLevel));
+    if (l.boxerZ + l.lineLen < lookTravel)
+        n.Get("boxerZ").Fail(fmt::format(
+            "leaves the items less than {} (a quarter second at top speed) to the lane's end",
+            lookTravel));
+    if (l.smasherZ - l.boxerZ < lookTravel)
+        n.Get("boxerZ").Fail(fmt::format(
+            "must come at least {} after the smasher (a quarter second at top speed)", lookTravel));
     const Node shipping = n.Get("shipping");
     shipping.Only({"offset", "boxes"});
     l.shippingOffset = shipping.Get("offset").Vec3();

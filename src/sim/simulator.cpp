@@ -99,13 +99,25 @@ SimReport RunSimulation(const SimOptions& options) {
         double waitStart = 0.0;
         InputScript input = options.input;
         SoundWindows sounds(static_cast<double>(frames) * options.step);
-        for (long long f = 0; f < frames; ++f) {
-            input.Apply(game.runtime().time().frameCount, game.runtime().input());
-            game.Step(options.step);
+        // The player shops at whole game seconds, so a frame that passes one is cut there: what
+        // is affordable then must not depend on the frame length. `rest` is the frame's remainder.
+        float rest = 0.0f;
+        for (long long f = 0; f < frames;) {
+            float dt = rest > 0.0f ? rest : options.step;
+            if (rest <= 0.0f) input.Apply(game.runtime().time().frameCount, game.runtime().input());
+            const GameScript* before = GameScript::Instance;
+            const double speed = before != nullptr ? before->GetGameSpeed() : 1.0;
+            const double toTick = speed > 0.0 ? (nextTick - gameTime) / speed : 1e30;
+            const bool cut = options.autoplay && toTick > 0.0 && toTick < static_cast<double>(dt);
+            rest = cut ? dt - static_cast<float>(toTick) : 0.0f;
+            if (cut) dt = static_cast<float>(toTick);
+            if (!cut) ++f;
+            game.Step(dt);
             if (options.soundStats) sounds.Sample(game.runtime());
             GameScript* gs = GameScript::Instance;
-            gameTime += static_cast<double>(game.runtime().time().deltaTime) *
-                        (gs != nullptr ? gs->GetGameSpeed() : 1.0f);
+            gameTime = cut ? nextTick
+                           : gameTime + static_cast<double>(game.runtime().time().deltaTime) *
+                                            (gs != nullptr ? gs->GetGameSpeed() : 1.0f);
             if (gameTime >= nextTick) {
                 // Once per game second: count payouts and let the player shop.
                 nextTick += 1.0;
