@@ -87,7 +87,9 @@ void GameScript::Update() {
         if (!activeBoost[i]) continue;
         activeBoostCounter[i] -= dt;
         if (hud != nullptr) hud->ShowBoostTime(i, activeBoostCounter[i] / rwBoostTime);
-        if (activeBoostCounter[i] <= 0.0f) {
+        // A frame that ends exactly where the boost does lies inside it all through, so the
+        // boost ends with the next frame.
+        if (activeBoostCounter[i] < 0.0f) {
             activeBoost[i] = false;
             if (hud != nullptr) hud->ShowBoost(i, false);
             if (scene != nullptr) scene->ShowRewardButtons();

@@ -1,6 +1,7 @@
 // Fixed-step headless run with an optional progress bar and a report at the end.
 #include "sim/simulator.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include "core/game_manager.h"
 #include "core/game_script.h"
 #include "engine/render.h"
+#include "platform/simulated_ad_service.h"
 #include "production/production_line_script.h"
 #include "progression/new_factory_bt_script.h"
 #include "sim/autoplayer.h"
@@ -66,6 +68,35 @@ long long PaidInScene() {
     return n;
 }
 
+// Real seconds until the next moment a real-time timer runs out (a boost, a video), or a huge
+// number without one: the run cuts its frames there, so that these moments fall on the same
+// game time at every frame length.
+double UntilTimerEnds(GameSession& game) {
+    double until = 1e30;
+    if (const GameScript* gs = GameScript::Instance) {
+        for (int i = 0; i < 2; ++i) {
+            if (gs->activeBoost[static_cast<size_t>(i)] && gs->boostTimeLeft(i) > 0.0f)
+                until = std::min(until, static_cast<double>(gs->boostTimeLeft(i)));
+        }
+    }
+    if (const platform::SimulatedAdService* ads = game.host().simulatedAds;
+        ads != nullptr && ads->IsShowing() && ads->RemainingSeconds() > 0.0f)
+        until = std::min(until, static_cast<double>(ads->RemainingSeconds()));
+    return until;
+}
+
+// The game speed the next step runs at: a boost whose time is up ends at its start, and one
+// that a video grants starts only after it.
+double StepGameSpeed() {
+    const GameScript* gs = GameScript::Instance;
+    if (gs == nullptr) return 1.0;
+    double speed = gs->GetGameSpeed();
+    if (gs->activeBoost[GameScript::kSpeedBoost] &&
+        gs->boostTimeLeft(GameScript::kSpeedBoost) <= 0.0f)
+        speed /= static_cast<double>(GameScript::kBoostFactor);
+    return speed;
+}
+
 }  // namespace
 
 SimReport RunSimulation(const SimOptions& options) {
@@ -105,19 +136,21 @@ SimReport RunSimulation(const SimOptions& options) {
         for (long long f = 0; f < frames;) {
             float dt = rest > 0.0f ? rest : options.step;
             if (rest <= 0.0f) input.Apply(game.runtime().time().frameCount, game.runtime().input());
-            const GameScript* before = GameScript::Instance;
-            const double speed = before != nullptr ? before->GetGameSpeed() : 1.0;
+            const double speed = StepGameSpeed();
             const double toTick = speed > 0.0 ? (nextTick - gameTime) / speed : 1e30;
-            const bool cut = options.autoplay && toTick > 0.0 && toTick < static_cast<double>(dt);
-            rest = cut ? dt - static_cast<float>(toTick) : 0.0f;
-            if (cut) dt = static_cast<float>(toTick);
+            const double toTimer = UntilTimerEnds(game);
+            const bool atTick =
+                options.autoplay && toTick > 0.0 && toTick < dt && toTick <= toTimer;
+            const bool cut = atTick || (options.autoplay && toTimer < dt);
+            const float part = static_cast<float>(atTick ? toTick : toTimer);
+            rest = cut ? dt - part : 0.0f;
+            if (cut) dt = part;
             if (!cut) ++f;
             game.Step(dt);
             if (options.soundStats) sounds.Sample(game.runtime());
-            GameScript* gs = GameScript::Instance;
-            gameTime = cut ? nextTick
-                           : gameTime + static_cast<double>(game.runtime().time().deltaTime) *
-                                            (gs != nullptr ? gs->GetGameSpeed() : 1.0f);
+            gameTime =
+                atTick ? nextTick
+                       : gameTime + static_cast<double>(game.runtime().time().deltaTime) * speed;
             if (gameTime >= nextTick) {
                 // Once per game second: count payouts and let the player shop.
                 nextTick += 1.0;
