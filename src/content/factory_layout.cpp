@@ -597,7 +597,8 @@ void ReadProgress(const Node& root, const Node* lines, FactoryLayout& f) {
 
 FactoryLayout ReadFactory(const Node& root, std::string file, int buildIndex) {
     root.Only({"buildIndex", "sceneIdx", "totalProductCount", "camera", "floor", "colors",
-               "machineColors", "lines", "fields", "office", "upgrades", "nextFactory"});
+               "machineColors", "machineShapes", "lines", "fields", "office", "upgrades",
+               "nextFactory"});
     FactoryLayout f;
     f.file = std::move(file);
     f.buildIndex = root.Get("buildIndex").Int(1, 4);
@@ -620,6 +621,24 @@ FactoryLayout ReadFactory(const Node& root, std::string file, int buildIndex) {
         colors->Only({"belt", "frame"});
         f.beltColor = colors->Colour("belt", f.beltColor);
         f.frameColor = colors->Colour("frame", f.frameColor);
+    }
+
+    if (auto shapes = root.Find("machineShapes")) {
+        shapes->Only({"place", "fill", "cap", "close", "value", "final"});
+        using K = StationLayout::Kind;
+        for (K kind : {K::Place, K::Fill, K::Cap, K::Close, K::Value, K::Final}) {
+            auto n = shapes->Find(KindKey(kind));
+            if (!n) continue;
+            n->Only({"mesh", "size", "offset", "color"});
+            HousingLayout h;
+            h.mesh = ReadMesh(n->Get("mesh"));
+            h.size = n->Get("size").Vec3();
+            if (h.size.x <= 0.0f || h.size.y <= 0.0f || h.size.z <= 0.0f)
+                n->Get("size").Fail("must be positive");
+            h.offset = n->Vec3("offset", h.offset);
+            if (n->Has("color")) h.color = n->Get("color").Colour();
+            f.housings[static_cast<size_t>(kind)] = h;
+        }
     }
 
     const Node lines = root.Get("lines");
