@@ -62,6 +62,9 @@ public:
     SimulatedAdKind showing() const { return showing_; }
     bool IsShowing() const { return showing_ != SimulatedAdKind::None; }
     float RemainingSeconds() const { return IsShowing() ? remainingSeconds_ : 0.0f; }
+    // Real seconds until the next of its timers (initialisation, a load, the running advert)
+    // runs out; infinity without one.
+    float NextTimerSeconds() const;
     bool bannerVisible() const { return bannerVisible_; }
     int interstitialsShown() const { return interstitialsShown_; }
     int rewardedShown() const { return rewardedShown_; }

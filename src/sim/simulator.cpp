@@ -68,9 +68,9 @@ long long PaidInScene() {
     return n;
 }
 
-// Real seconds until the next moment a real-time timer runs out (a boost, a video), or a huge
-// number without one: the run cuts its frames there, so that these moments fall on the same
-// game time at every frame length.
+// Real seconds until the next moment a real-time timer runs out (a boost, an advert's timers, a
+// delayed call), or a huge number without one: the run cuts its frames there, so that these
+// moments fall on the same game time at every frame length.
 double UntilTimerEnds(GameSession& game) {
     double until = 1e30;
     if (const GameScript* gs = GameScript::Instance) {
@@ -79,9 +79,14 @@ double UntilTimerEnds(GameSession& game) {
                 until = std::min(until, static_cast<double>(gs->boostTimeLeft(i)));
         }
     }
-    if (const platform::SimulatedAdService* ads = game.host().simulatedAds;
-        ads != nullptr && ads->IsShowing() && ads->RemainingSeconds() > 0.0f)
-        until = std::min(until, static_cast<double>(ads->RemainingSeconds()));
+    if (const platform::SimulatedAdService* ads = game.host().simulatedAds) {
+        const double t = ads->NextTimerSeconds();
+        if (t > 0.0) until = std::min(until, t);
+    }
+    // A hair past the due time, so that the call is due when the cut frame ends.
+    const double due =
+        game.runtime().scheduler().NextDue() - game.runtime().time().realtimeSinceStartup;
+    if (due > 0.0) until = std::min(until, due + 1e-7);
     return until;
 }
 
