@@ -97,8 +97,8 @@ void SimulatedAdService::FinishCurrent() {
     if (IsShowing()) EndShow(RewardedResult::Finished);
 }
 
-float SimulatedAdService::NextTimerSeconds() const {
-    float next = std::numeric_limits<float>::infinity();
+double SimulatedAdService::NextTimerSeconds() const {
+    double next = std::numeric_limits<double>::infinity();
     if (initPending_) next = std::min(next, initRemaining_);
     if (initialized_) {
         for (const Slot* slot : {&interstitial_, &rewarded_}) {
@@ -113,7 +113,7 @@ void SimulatedAdService::Update(float realDeltaSeconds) {
     const float dt = realDeltaSeconds > 0.0f ? realDeltaSeconds : 0.0f;  // also drops NaN
     if (initPending_) {
         initRemaining_ -= dt;
-        if (initRemaining_ <= 0.0f) {
+        if (initRemaining_ <= 0.0) {
             initPending_ = false;
             initialized_ = true;
             // The first adverts load during initialisation.
@@ -128,15 +128,15 @@ void SimulatedAdService::Update(float realDeltaSeconds) {
     }
     if (IsShowing()) {
         remainingSeconds_ -= dt;
-        if (remainingSeconds_ <= 0.0f) EndShow(drawnResult_);
+        if (remainingSeconds_ <= 0.0) EndShow(drawnResult_);
     }
     Deliver();
 }
 
-void SimulatedAdService::AdvanceLoad(Slot& slot, float dt) {
+void SimulatedAdService::AdvanceLoad(Slot& slot, double dt) {
     if (!slot.loading) return;
     slot.loadRemaining -= dt;
-    if (slot.loadRemaining <= 0.0f) TryFill(slot);
+    if (slot.loadRemaining <= 0.0) TryFill(slot);
 }
 
 void SimulatedAdService::TryFill(Slot& slot) {
@@ -152,7 +152,7 @@ void SimulatedAdService::EndShow(RewardedResult result) {
     }
     rewardedHandler_ = nullptr;
     showing_ = SimulatedAdKind::None;
-    remainingSeconds_ = 0.0f;
+    remainingSeconds_ = 0.0;
     slot.loading = true;
     slot.loadRemaining = Seconds(config_.reloadSeconds);
 }

@@ -118,6 +118,8 @@ void ProductionLineScript::Update() {
     if (gs == nullptr) return;
     const float realDelta = runtime().time().deltaTime;
     timeStep = realDelta * gs->GetGameSpeed();
+    // In double, so that the clocks' time is the exact sum of the frames' game times.
+    clockStep_ = static_cast<double>(realDelta) * static_cast<double>(gs->GetGameSpeed());
 
     DriveClocks();
 
@@ -165,7 +167,7 @@ void ProductionLineScript::ShowClock(int k) {
 
 void ProductionLineScript::DriveClocks() {
     const double frameStart = clockTime_;
-    const double frameEnd = clockTime_ + static_cast<double>(timeStep);
+    const double frameEnd = clockTime_ + clockStep_;
     for (int marks = 0; marks < kMaxMarksPerFrame; ++marks) {
         // The earliest mark within the frame; of marks at one time, the lowest clock's first.
         int next = -1;

@@ -177,6 +177,7 @@ private:
     // any frame length: clock k stands at (k + 1) x clockTime_ + its start phase on a triangle
     // of period 2, and nextMark_[k] counts the marks it has passed (pre-effect, stroke, turn).
     double clockTime_ = 0.0;
+    double clockStep_ = 0.0;  // this frame's game time
     std::array<long long, kClockCount> nextMark_{};
 };
 

@@ -68,26 +68,47 @@ long long PaidInScene() {
     return n;
 }
 
-// Real seconds until the next moment a real-time timer runs out (a boost, an advert's timers, a
-// delayed call), or a huge number without one: the run cuts its frames there, so that these
-// moments fall on the same game time at every frame length.
-double UntilTimerEnds(GameSession& game) {
-    double until = 1e30;
+// Real-time moments that can change what the player may buy, in real seconds from now (huge
+// when there is none). The run cuts its frames there, so that they fall on the same game time at
+// every frame length. Timers that run out within a frame (an advert's, a delayed call) are cut a
+// hair past their end so that they are handled in the cut frame; a boost ends only at the start
+// of the frame after it, so a shopping moment at the very end of one still sees it running.
+struct Timers {
+    double inFrame = 1e30;
+    double boost = 1e30;
+};
+
+Timers NextTimers(GameSession& game) {
+    constexpr double kHair = 1e-6;
+    Timers t;
     if (const GameScript* gs = GameScript::Instance) {
         for (int i = 0; i < 2; ++i) {
-            if (gs->activeBoost[static_cast<size_t>(i)] && gs->boostTimeLeft(i) > 0.0f)
-                until = std::min(until, static_cast<double>(gs->boostTimeLeft(i)));
+            if (gs->activeBoost[static_cast<size_t>(i)] && gs->boostTimeLeft(i) > 0.0)
+                t.boost = std::min(t.boost, gs->boostTimeLeft(i));
         }
     }
     if (const platform::SimulatedAdService* ads = game.host().simulatedAds) {
-        const double t = ads->NextTimerSeconds();
-        if (t > 0.0) until = std::min(until, t);
+        const double left = ads->NextTimerSeconds();
+        if (left > 0.0) t.inFrame = std::min(t.inFrame, left + kHair);
     }
-    // A hair past the due time, so that the call is due when the cut frame ends.
     const double due =
         game.runtime().scheduler().NextDue() - game.runtime().time().realtimeSinceStartup;
-    if (due > 0.0) until = std::min(until, due + 1e-7);
-    return until;
+    if (due > 0.0) t.inFrame = std::min(t.inFrame, due + kHair);
+    return t;
+}
+
+// The machine clocks of a factory start with its first frame and strike on a lattice of game
+// times (multiples of 1/4200 s); the player shops half a lattice step off it, so that whether a
+// purchase comes before or after a stroke never rests on rounding.
+constexpr double kShopPhase = 0.5 / 4200.0;
+// Frames of no time that carry a start or a factory change through its scene loads, so that the
+// factory's clocks start at the same game time however long the frames are: the start scene and
+// then the first factory, or the factory entered.
+constexpr int kFramesToOpenTheFactory = 3;
+constexpr int kFramesToEnterAFactory = 2;
+
+void SettleScene(GameSession& game, int frames) {
+    for (int i = 0; i < frames; ++i) game.Step(0.0f);
 }
 
 // The game speed the next step runs at: a boost whose time is up ends at its start, and one
@@ -97,7 +118,7 @@ double StepGameSpeed() {
     if (gs == nullptr) return 1.0;
     double speed = gs->GetGameSpeed();
     if (gs->activeBoost[GameScript::kSpeedBoost] &&
-        gs->boostTimeLeft(GameScript::kSpeedBoost) <= 0.0f)
+        gs->boostTimeLeft(GameScript::kSpeedBoost) <= 0.0)
         speed /= static_cast<double>(GameScript::kBoostFactor);
     return speed;
 }
@@ -122,13 +143,14 @@ SimReport RunSimulation(const SimOptions& options) {
         game.runtime().SetCommitEveryFrames(
             std::max(1, static_cast<int>(std::lround(10.0 / static_cast<double>(options.step)))));
         game.Start();
+        SettleScene(game, kFramesToOpenTheFactory);
         const long long frames = static_cast<long long>(
             std::llround(options.seconds / static_cast<double>(options.step)));
         const long long progressEvery = std::max<long long>(frames / 100, 1);
         Autoplayer player;
         PayoutCounter payouts;
         double gameTime = 0.0;
-        double nextTick = 1.0;
+        double nextTick = 1.0 + kShopPhase;
         // Since when nothing has been affordable. Not an optional: GCC 12 warns of a read before
         // the write through one here.
         bool waiting = false;
@@ -143,13 +165,26 @@ SimReport RunSimulation(const SimOptions& options) {
             if (rest <= 0.0f) input.Apply(game.runtime().time().frameCount, game.runtime().input());
             const double speed = StepGameSpeed();
             const double toTick = speed > 0.0 ? (nextTick - gameTime) / speed : 1e30;
-            const double toTimer = UntilTimerEnds(game);
-            const bool atTick =
-                options.autoplay && toTick > 0.0 && toTick < dt && toTick <= toTimer;
-            const bool cut = atTick || (options.autoplay && toTimer < dt);
-            const float part = static_cast<float>(atTick ? toTick : toTimer);
-            rest = cut ? dt - part : 0.0f;
-            if (cut) dt = part;
+            // Of moments that coincide to within rounding, timers within a frame come before the
+            // shopping moment and a boost's end after it, at every frame length alike.
+            constexpr double kSame = 4e-6;
+            const Timers timers = NextTimers(game);
+            const bool tickInFrame = toTick > 0.0 && toTick < dt;
+            double part = dt;
+            bool atTick = false;
+            if (options.autoplay) {
+                if (timers.inFrame < dt && timers.inFrame <= toTick + kSame) {
+                    part = timers.inFrame;
+                } else if (tickInFrame && toTick <= timers.boost + kSame) {
+                    part = toTick;
+                    atTick = true;
+                } else if (timers.boost < dt) {
+                    part = timers.boost;
+                }
+            }
+            const bool cut = part < dt;
+            rest = cut ? dt - static_cast<float>(part) : 0.0f;
+            if (cut) dt = static_cast<float>(part);
             if (!cut) ++f;
             game.Step(dt);
             if (options.soundStats) sounds.Sample(game.runtime());
@@ -189,7 +224,8 @@ SimReport RunSimulation(const SimOptions& options) {
                         if (bought.kind == K::Factory) {
                             const int idx = bought.factory->targetScene - 2;
                             if (idx >= 0 && idx < 3 && !m.factory[idx]) m.factory[idx] = t;
-                            player.EnterBoughtFactory();
+                            if (player.EnterBoughtFactory())
+                                SettleScene(game, kFramesToEnterAFactory);
                         }
                     }
                 }
