@@ -2,6 +2,7 @@
 #include "sim/simulator.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -170,18 +171,22 @@ SimReport RunSimulation(const SimOptions& options) {
             constexpr double kSame = 4e-6;
             const Timers timers = NextTimers(game);
             const bool tickInFrame = toTick > 0.0 && toTick < dt;
+            // The earliest moment within the frame; one later by less than kSame than an earlier
+            // kind in this order (timers within a frame, shopping, a boost's end) yields to it.
+            const std::array<double, 3> moments{timers.inFrame, tickInFrame ? toTick : 1e30,
+                                                timers.boost};
             double part = dt;
-            bool atTick = false;
+            int first = -1;
             if (options.autoplay) {
-                if (timers.inFrame < dt && timers.inFrame <= toTick + kSame) {
-                    part = timers.inFrame;
-                } else if (tickInFrame && toTick <= timers.boost + kSame) {
-                    part = toTick;
-                    atTick = true;
-                } else if (timers.boost < dt) {
-                    part = timers.boost;
+                for (int m = 0; m < 3; ++m) {
+                    const double at = moments[static_cast<size_t>(m)];
+                    if (at < dt && (first < 0 || at < part - kSame)) {
+                        part = at;
+                        first = m;
+                    }
                 }
             }
+            const bool atTick = first == 1;
             const bool cut = part < dt;
             rest = cut ? dt - static_cast<float>(part) : 0.0f;
             if (cut) dt = static_cast<float>(part);
