@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <numeric>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -82,6 +83,27 @@ TEST_F(SimulatorTest, RunsRepeatForASeed) {
     EXPECT_EQ(a.earned, b.earned);
     EXPECT_EQ(a.spent, b.spent);
     EXPECT_EQ(a.frames, 90 * 60);
+}
+
+// The same stretch of play at four frame lengths: the same purchases at the same moments and the
+// same earnings, through boosts, adverts and line-speed purchases.
+TEST_F(SimulatorTest, AutoplayDoesNotDependOnTheFrameLength) {
+    std::vector<SimReport> runs;
+    for (double step : {1.0 / 30, 1.0 / 60, 1.0 / 120, 1.0 / 144}) {
+        SimOptions o = Autoplay(500.0);
+        o.step = static_cast<float>(step);
+        runs.push_back(RunSimulation(o));
+    }
+    const SimReport& ref = runs[1];
+    ASSERT_GT(ref.purchases.size(), 30u);
+    for (const SimReport& r : runs) {
+        ASSERT_EQ(r.purchases.size(), ref.purchases.size());
+        for (size_t i = 0; i < r.purchases.size(); ++i) {
+            EXPECT_EQ(r.purchases[i].what, ref.purchases[i].what) << i;
+            EXPECT_NEAR(r.purchases[i].t, ref.purchases[i].t, 0.01) << i;
+        }
+        EXPECT_NEAR(r.earned, ref.earned, 1e-4 * ref.earned);
+    }
 }
 
 TEST_F(SimulatorTest, JsonReportCarriesEveryField) {
