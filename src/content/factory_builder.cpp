@@ -372,6 +372,11 @@ private:
               Mat(s.color));
         Shape(rt_, frame, "Stripe", PrimitiveMesh::Cube, {0.0f, 1.72f, -0.205f},
               {5.6f, 0.06f, 0.01f}, Mat(Darker(s.color, 0.65f)));
+        // The factory's own machine of this kind: what tells a filler of cream from an oven.
+        if (const auto& h = layout_.housings[static_cast<size_t>(s.kind)]) {
+            Shape(rt_, frame, "Housing", h->mesh, h->offset, h->size,
+                  Mat(h->color.value_or(Darker(s.color, 0.9f))));
+        }
     }
 
     // The model a head holds above each slot it reaches.

@@ -380,6 +380,17 @@ LineLayout ReadLine(const Node& n, const Node& machineColors) {
             n.Get(key).Fail(fmt::format(
                 "must lie on the lanes, between 0 and -{} (the lane length)", l.lineLen));
     }
+    // A box shows a quarter of a game second after the boxer, a smash as long after the smasher:
+    // at the line's top speed the item must still be on the lane, and past the smasher before
+    // the boxer takes it.
+    const float lookTravel = 0.25f * (l.lineSpeed + 0.25f * static_cast<float>(l.maxLineLevel));
+    if (l.boxerZ + l.lineLen < lookTravel)
+        n.Get("boxerZ").Fail(fmt::format(
+            "leaves the items less than {} (a quarter second at top speed) to the lane's end",
+            lookTravel));
+    if (l.smasherZ - l.boxerZ < lookTravel)
+        n.Get("boxerZ").Fail(fmt::format(
+            "must come at least {} after the smasher (a quarter second at top speed)", lookTravel));
     const Node shipping = n.Get("shipping");
     shipping.Only({"offset", "boxes"});
     l.shippingOffset = shipping.Get("offset").Vec3();
@@ -586,7 +597,8 @@ void ReadProgress(const Node& root, const Node* lines, FactoryLayout& f) {
 
 FactoryLayout ReadFactory(const Node& root, std::string file, int buildIndex) {
     root.Only({"buildIndex", "sceneIdx", "totalProductCount", "camera", "floor", "colors",
-               "machineColors", "lines", "fields", "office", "upgrades", "nextFactory"});
+               "machineColors", "machineShapes", "lines", "fields", "office", "upgrades",
+               "nextFactory"});
     FactoryLayout f;
     f.file = std::move(file);
     f.buildIndex = root.Get("buildIndex").Int(1, 4);
@@ -609,6 +621,24 @@ FactoryLayout ReadFactory(const Node& root, std::string file, int buildIndex) {
         colors->Only({"belt", "frame"});
         f.beltColor = colors->Colour("belt", f.beltColor);
         f.frameColor = colors->Colour("frame", f.frameColor);
+    }
+
+    if (auto shapes = root.Find("machineShapes")) {
+        shapes->Only({"place", "fill", "cap", "close", "value", "final"});
+        using K = StationLayout::Kind;
+        for (K kind : {K::Place, K::Fill, K::Cap, K::Close, K::Value, K::Final}) {
+            auto n = shapes->Find(KindKey(kind));
+            if (!n) continue;
+            n->Only({"mesh", "size", "offset", "color"});
+            HousingLayout h;
+            h.mesh = ReadMesh(n->Get("mesh"));
+            h.size = n->Get("size").Vec3();
+            if (h.size.x <= 0.0f || h.size.y <= 0.0f || h.size.z <= 0.0f)
+                n->Get("size").Fail("must be positive");
+            h.offset = n->Vec3("offset", h.offset);
+            if (n->Has("color")) h.color = n->Get("color").Colour();
+            f.housings[static_cast<size_t>(kind)] = h;
+        }
     }
 
     const Node lines = root.Get("lines");

@@ -3,7 +3,9 @@
 // stack. Loading checks the whole file before the scene creates a single object.
 #pragma once
 
+#include <array>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -110,6 +112,15 @@ struct LineLayout {
     int shippingBoxes = 5;
 };
 
+// A shape a factory adds to every machine of one kind (a tank, a hopper, an oven), standing on
+// the machine's base; without a colour it takes the station's.
+struct HousingLayout {
+    PrimitiveMesh mesh = PrimitiveMesh::Cube;
+    glm::vec3 size{0.5f};
+    glm::vec3 offset{0.0f};
+    std::optional<Color> color;
+};
+
 struct CameraLayout {
     glm::vec3 position{-5.0f, 11.0f, -9.0f};
     float pitch = 50.0f;  // degrees down from the horizon
@@ -179,6 +190,8 @@ struct FactoryLayout {
     Color floorColor{0.78f, 0.8f, 0.83f, 1.0f};
     Color beltColor{0.2f, 0.21f, 0.23f, 1.0f};
     Color frameColor{0.45f, 0.47f, 0.5f, 1.0f};
+    // By station kind (StationLayout::Kind); empty for kinds without one.
+    std::array<std::optional<HousingLayout>, 6> housings;
     std::vector<LineLayout> lines;
     std::vector<FieldLayout> fields;
     OfficeLayout office;

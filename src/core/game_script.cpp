@@ -62,7 +62,7 @@ void GameScript::OnDestroy() {
 
 void GameScript::Start() {
     activeBoost = {false, false};
-    activeBoostCounter = {0.0f, 0.0f};
+    activeBoostCounter = {0.0, 0.0};
 
     platform::Services& services = runtime().services();
     if (services.prefs != nullptr)
@@ -96,8 +96,11 @@ void GameScript::Update() {
     for (int i = 0; i < 2; ++i) {
         if (!activeBoost[i]) continue;
         activeBoostCounter[i] -= dt;
-        if (hud != nullptr) hud->ShowBoostTime(i, activeBoostCounter[i] / rwBoostTime);
-        if (activeBoostCounter[i] <= 0.0f) {
+        if (hud != nullptr)
+            hud->ShowBoostTime(i, static_cast<float>(activeBoostCounter[i] / rwBoostTime));
+        // A frame that ends exactly where the boost does lies inside it all through, so the
+        // boost ends with the next frame.
+        if (activeBoostCounter[i] < 0.0) {
             activeBoost[i] = false;
             if (hud != nullptr) hud->ShowBoost(i, false);
             if (scene != nullptr) scene->ShowRewardButtons();

@@ -39,7 +39,7 @@ public:
     std::array<bool, 2> activeBoost{};
 
 private:
-    std::array<float, 2> activeBoostCounter{};
+    std::array<double, 2> activeBoostCounter{};  // double: frames of any length add up alike
     float rwBoostTime = 60.0f;
     float igu_gs_multiply = 1.0f;
     float igu_gs_add = 0.0f;
@@ -116,7 +116,7 @@ public:
     void NewFactoryEvent();
 
     // Read-only views of the private state, for tools and tests.
-    float boostTimeLeft(int i) const { return activeBoostCounter[i]; }
+    double boostTimeLeft(int i) const { return activeBoostCounter[i]; }
     float boostDuration() const { return rwBoostTime; }
     float offlineIncome() const { return offlineIncomeVal; }
     const std::array<std::string, 9>& attributionTokens() const { return trackerLevelEvents; }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace fw {
 
@@ -101,6 +102,10 @@ bool Scheduler::IsScheduled(const Component* owner, std::string_view name) const
         if (!e.cancelled && e.rate >= 0 && Matches(e, owner, name)) return true;
     }
     return false;
+}
+
+double Scheduler::NextDue() const {
+    return heap_.empty() ? std::numeric_limits<double>::infinity() : heap_.front().due;
 }
 
 void Scheduler::RunDue(double now) {

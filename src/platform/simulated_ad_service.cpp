@@ -2,6 +2,7 @@
 #include "platform/simulated_ad_service.h"
 
 #include <algorithm>
+#include <limits>
 
 #include <spdlog/spdlog.h>
 
@@ -96,11 +97,23 @@ void SimulatedAdService::FinishCurrent() {
     if (IsShowing()) EndShow(RewardedResult::Finished);
 }
 
+double SimulatedAdService::NextTimerSeconds() const {
+    double next = std::numeric_limits<double>::infinity();
+    if (initPending_) next = std::min(next, initRemaining_);
+    if (initialized_) {
+        for (const Slot* slot : {&interstitial_, &rewarded_}) {
+            if (slot->loading) next = std::min(next, slot->loadRemaining);
+        }
+    }
+    if (IsShowing()) next = std::min(next, remainingSeconds_);
+    return next;
+}
+
 void SimulatedAdService::Update(float realDeltaSeconds) {
     const float dt = realDeltaSeconds > 0.0f ? realDeltaSeconds : 0.0f;  // also drops NaN
     if (initPending_) {
         initRemaining_ -= dt;
-        if (initRemaining_ <= 0.0f) {
+        if (initRemaining_ <= 0.0) {
             initPending_ = false;
             initialized_ = true;
             // The first adverts load during initialisation.
@@ -115,15 +128,15 @@ void SimulatedAdService::Update(float realDeltaSeconds) {
     }
     if (IsShowing()) {
         remainingSeconds_ -= dt;
-        if (remainingSeconds_ <= 0.0f) EndShow(drawnResult_);
+        if (remainingSeconds_ <= 0.0) EndShow(drawnResult_);
     }
     Deliver();
 }
 
-void SimulatedAdService::AdvanceLoad(Slot& slot, float dt) {
+void SimulatedAdService::AdvanceLoad(Slot& slot, double dt) {
     if (!slot.loading) return;
     slot.loadRemaining -= dt;
-    if (slot.loadRemaining <= 0.0f) TryFill(slot);
+    if (slot.loadRemaining <= 0.0) TryFill(slot);
 }
 
 void SimulatedAdService::TryFill(Slot& slot) {
@@ -139,7 +152,7 @@ void SimulatedAdService::EndShow(RewardedResult result) {
     }
     rewardedHandler_ = nullptr;
     showing_ = SimulatedAdKind::None;
-    remainingSeconds_ = 0.0f;
+    remainingSeconds_ = 0.0;
     slot.loading = true;
     slot.loadRemaining = Seconds(config_.reloadSeconds);
 }

@@ -61,7 +61,12 @@ public:
 
     SimulatedAdKind showing() const { return showing_; }
     bool IsShowing() const { return showing_ != SimulatedAdKind::None; }
-    float RemainingSeconds() const { return IsShowing() ? remainingSeconds_ : 0.0f; }
+    float RemainingSeconds() const {
+        return IsShowing() ? static_cast<float>(remainingSeconds_) : 0.0f;
+    }
+    // Real seconds until the next of its timers (initialisation, a load, the running advert)
+    // runs out; infinity without one.
+    double NextTimerSeconds() const;
     bool bannerVisible() const { return bannerVisible_; }
     int interstitialsShown() const { return interstitialsShown_; }
     int rewardedShown() const { return rewardedShown_; }
@@ -72,9 +77,9 @@ private:
         float fillRate = 1.0f;
         bool ready = false;
         bool loading = false;
-        float loadRemaining = 0.0f;
+        double loadRemaining = 0.0;  // timers in double: frames of any length add up alike
     };
-    void AdvanceLoad(Slot& slot, float dt);
+    void AdvanceLoad(Slot& slot, double dt);
     void TryFill(Slot& slot);
     void EndShow(RewardedResult result);
     void Deliver();
@@ -84,11 +89,11 @@ private:
     InitializedHandler initHandler_;
     bool initPending_ = false;
     bool initialized_ = false;
-    float initRemaining_ = 0.0f;
+    double initRemaining_ = 0.0;
     Slot interstitial_;
     Slot rewarded_;
     SimulatedAdKind showing_ = SimulatedAdKind::None;
-    float remainingSeconds_ = 0.0f;
+    double remainingSeconds_ = 0.0;
     RewardedHandler rewardedHandler_;
     RewardedResult drawnResult_ = RewardedResult::Finished;
     bool bannerVisible_ = false;

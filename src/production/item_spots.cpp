@@ -15,6 +15,9 @@ namespace {
 
 constexpr float kReachZ = 1.25f;
 constexpr float kReachXPerZ = 0.25f;
+// Two items this close to equally near are a tie, which goes to the one further down the lane
+// (the first visited): rounding in where the items stand must never pick between them.
+constexpr float kTie = 1e-3f;
 
 struct Search {
     glm::vec3 head;
@@ -23,7 +26,8 @@ struct Search {
 
     void Visit(float x, float z, ProductScript* item) {
         const float dz = std::abs(z - head.z);
-        if (std::abs(x - head.x) < best * kReachXPerZ && dz < best) {
+        const float beat = result != nullptr ? best - kTie : best;
+        if (std::abs(x - head.x) < best * kReachXPerZ && dz < beat) {
             result = item;
             best = dz;
         }
@@ -44,7 +48,8 @@ void EachItemSpot(const ProductionLineScript& line, Visit&& visit) {
             haveMatrix = true;
         }
         const glm::vec3 at = glm::vec3(toWorld * glm::vec4(o.transform.localPosition, 1.0f));
-        visit(at.x, at.z, p);
+        // Within the clock pass the items stand where they are at the mark being handled.
+        visit(at.x, at.z - line.strokeLead(), p);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "core/game_manager.h"
+#include "core/game_script.h"
 #include "engine/game_object.h"
 #include "engine/widgets.h"
 #include "production/fake_field_manager.h"
@@ -16,7 +17,14 @@ namespace {
 
 constexpr float kFullBody = 0.9f;
 constexpr float kSnap = 0.005f;
+// A box or a smash shows this long after its volume, in game time: at a fast game the item must
+// not leave the lane before it.
 constexpr float kLookDelay = 0.25f;
+
+float LookDelay() {
+    const GameScript* gs = GameScript::Instance;
+    return kLookDelay / std::max(gs != nullptr ? gs->GetGameSpeed() : 1.0f, 1.0f);
+}
 
 MeshRenderer* OwnRenderer(GameObject* o) {
     return o != nullptr ? o->GetComponent<MeshRenderer>() : nullptr;
@@ -241,7 +249,7 @@ bool ProductScript::CoverBox() {
     if (state == ProductionLineScript::ProductStates::Smashed) return false;
     state = ProductionLineScript::ProductStates::Boxed;
     ++pendingCovers_;
-    Invoke("CoverBox2", kLookDelay, [this] {
+    Invoke("CoverBox2", LookDelay(), [this] {
         --pendingCovers_;
         CoverBox2();
     });
@@ -256,7 +264,7 @@ void ProductScript::CoverBox2() {
 bool ProductScript::SmashWithDelay() {
     if (productCount > 0) return false;
     ++pendingSmashes_;
-    Invoke("Smash", kLookDelay, [this] {
+    Invoke("Smash", LookDelay(), [this] {
         --pendingSmashes_;
         Smash();
     });

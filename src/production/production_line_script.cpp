@@ -30,13 +30,28 @@ constexpr float kCornerBound = -6.0f;
 constexpr float kCornerSecondFactory = -12.0f;
 constexpr size_t kPoolReserve = 64;
 constexpr size_t kMoveAhead = 4;
+// Phase of the rising clock at which the heads show what they are about to bring.
+constexpr double kPreEffectPhase = 0.2;
+// Where each clock starts its first rise: clock 1 runs half a rise ahead of the others.
+constexpr std::array<double, ProductionLineScript::kClockCount> kStartPhase{0.0, 0.5, 0, 0,
+                                                                            0,   0,   0, 0};
+// A frame of absurd game time (a remote game speed of thousands) ends its marks here instead of
+// freezing the game; no real speed comes near it.
+constexpr int kMaxMarksPerFrame = 4096;
+
+enum class Mark { PreEffect = 0, Stroke = 1, Turn = 2 };
+
+Mark KindOf(long long mark) {
+    return static_cast<Mark>(mark % 3);
+}
+
+// Position of a mark on its clock's unrolled phase (period 2: rise 0..1, fall 1..2).
+double MarkPhase(long long mark) {
+    static constexpr double kWithin[3] = {kPreEffectPhase, 1.0, 2.0};
+    return 2.0 * static_cast<double>(mark / 3) + kWithin[mark % 3];
+}
 
 }  // namespace
-
-float ProductionLineScript::FoldPhase(float t) {
-    const float r = std::clamp(t - 2.0f * std::floor(t / 2.0f), 0.0f, 2.0f);
-    return 1.0f - std::abs(r - 1.0f);
-}
 
 void ProductionLineScript::Awake() {
     // Loaded at creation: stations read the lane count during their own set-up. The line has
@@ -70,10 +85,9 @@ void ProductionLineScript::Start() {
         prefs->Save();
     }
 
-    machineTime.fill(0.0f);
-    machineTime[1] = 0.5f;
-    machineFx.fill(false);
-    mWay.fill(1);
+    clockTime_ = 0.0;
+    nextMark_.fill(0);
+    for (int k = 0; k < kClockCount; ++k) ShowClock(k);
     productPoolList.clear();
     productPoolList.reserve(kPoolReserve);
 
@@ -108,8 +122,10 @@ void ProductionLineScript::Update() {
     if (gs == nullptr) return;
     const float realDelta = runtime().time().deltaTime;
     timeStep = realDelta * gs->GetGameSpeed();
+    // In double, so that the clocks' time is the exact sum of the frames' game times.
+    clockStep_ = static_cast<double>(realDelta) * static_cast<double>(gs->GetGameSpeed());
 
-    for (int k = 0; k < kClockCount; ++k) DriveClock(k);
+    DriveClocks();
 
     const auto& lines = gs->productionLines;
     for (size_t li = 0; li < lines.size(); ++li) {
@@ -134,11 +150,61 @@ void ProductionLineScript::Update() {
     gs->EndButtonBatch();
 }
 
-void ProductionLineScript::DriveClock(int k) {
+double ProductionLineScript::NextMarkTime(int k) const {
+    const size_t ki = static_cast<size_t>(k);
+    // A mark the start phase is already past (clock 1's pre-effect) comes at once.
+    const double ahead = std::max(MarkPhase(nextMark_[ki]) - kStartPhase[ki], 0.0);
+    return ahead / static_cast<double>(k + 1);
+}
+
+void ProductionLineScript::ShowClock(int k) {
+    const size_t ki = static_cast<size_t>(k);
+    const long long mark = nextMark_[ki];
+    const double at = static_cast<double>(k + 1) * clockTime_ + kStartPhase[ki];
+    const double base = 2.0 * static_cast<double>(mark / 3);
+    const bool rising = KindOf(mark) != Mark::Turn;
+    const double phase = rising ? at - base : base + 2.0 - at;
+    machineTime[ki] = static_cast<float>(std::clamp(phase, 0.0, 1.0));
+    mWay[ki] = rising ? 1 : -1;
+    machineFx[ki] = KindOf(mark) == Mark::Stroke;
+}
+
+void ProductionLineScript::DriveClocks() {
+    const double frameStart = clockTime_;
+    const double frameEnd = clockTime_ + clockStep_;
+    for (int marks = 0; marks < kMaxMarksPerFrame; ++marks) {
+        // The earliest mark within the frame; of marks at one time, the lowest clock's first.
+        int next = -1;
+        double at = frameEnd;
+        for (int k = 0; k < kClockCount; ++k) {
+            const double t = NextMarkTime(k);
+            if (t < at || (next < 0 && t <= at)) {
+                next = k;
+                at = t;
+            }
+        }
+        if (next < 0) break;
+        clockTime_ = std::max(at, frameStart);
+        SetMarkTime(clockTime_ - frameStart);
+        ReachMark(next);
+    }
+    SetMarkTime(0.0);
+    clockTime_ = frameEnd;
+    for (int k = 0; k < kClockCount; ++k) ShowClock(k);
+}
+
+void ProductionLineScript::SetMarkTime(double gameSeconds) {
+    for (ProductionLineScript* line : GameScript::Instance->productionLines) {
+        if (line != nullptr)
+            line->strokeLead_ = static_cast<float>(gameSeconds) * line->ItemSpeed();
+    }
+}
+
+void ProductionLineScript::ReachMark(int k) {
     GameScript* gs = GameScript::Instance;
     const size_t ki = static_cast<size_t>(k);
-    const int w = mWay[ki];
-    machineTime[ki] += timeStep * static_cast<float>(w) * static_cast<float>(k + 1);
+    const Mark mark = KindOf(nextMark_[ki]++);
+    ShowClock(k);
 
     // Stations are looked up by index each time: a stroke may set up stations or add lines.
     auto forEachStation = [gs](auto&& fn) {
@@ -151,33 +217,29 @@ void ProductionLineScript::DriveClock(int k) {
         }
     };
 
-    if (w == 1 && static_cast<double>(machineTime[ki]) >= 0.2 && !machineFx[ki]) {
-        machineFx[ki] = true;
-        forEachStation([k](ProductionStationScript& s) { s.StationProductState2(k); });
-    }
-    if (mWay[ki] == 1 && machineTime[ki] >= 1.0f) {
-        mWay[ki] = -1;
-        machineTime[ki] = FoldPhase(machineTime[ki]);
-        SetStrokePass(true);
-        forEachStation([k](ProductionStationScript& s) { s.StationProductState(k, true); });
-        SetStrokePass(false);
-        if (k == 0) {
-            if (GameManager* wallet = GameManager::Instance) wallet->CalcIncomeRate();
-        }
-    }
-    if (mWay[ki] == -1 && machineTime[ki] <= 0.0f) {
-        machineTime[ki] = FoldPhase(machineTime[ki]);
-        mWay[ki] = 1;
-        machineFx[ki] = false;
-        for (size_t li = 0; li < gs->productionLines.size(); ++li) {
-            ProductionLineScript* line = gs->productionLines[li];
-            if (line == nullptr) continue;
-            for (size_t si = 0; si < line->stationList.size(); ++si) {
-                if (ProductionStationScript* s = line->stationList[si])
-                    s->StationProductState(k, false);
+    switch (mark) {
+        case Mark::PreEffect:
+            forEachStation([k](ProductionStationScript& s) { s.StationProductState2(k); });
+            break;
+        case Mark::Stroke:
+            SetStrokePass(true);
+            forEachStation([k](ProductionStationScript& s) { s.StationProductState(k, true); });
+            SetStrokePass(false);
+            if (k == 0) {
+                if (GameManager* wallet = GameManager::Instance) wallet->CalcIncomeRate();
             }
-            if (k == line->lineLevel + 2) line->PlaceProduct();
-        }
+            break;
+        case Mark::Turn:
+            for (size_t li = 0; li < gs->productionLines.size(); ++li) {
+                ProductionLineScript* line = gs->productionLines[li];
+                if (line == nullptr) continue;
+                for (size_t si = 0; si < line->stationList.size(); ++si) {
+                    if (ProductionStationScript* s = line->stationList[si])
+                        s->StationProductState(k, false);
+                }
+                if (k == line->lineLevel + 2) line->PlaceProduct();
+            }
+            break;
     }
 }
 
@@ -264,11 +326,33 @@ void ProductionLineScript::PlaceProduct() {
         }
         ps->productLineIdx = lineIdx;
         ps->line = i;
-        item->transform.localPosition = glm::vec3(static_cast<float>(-i), 0.0f, 0.0f);
+        // Placed at a clock mark within the frame: it stands where it would have come to by the
+        // frame's end once the move pass has moved it with the rest.
+        item->transform.localPosition =
+            glm::vec3(static_cast<float>(-i), 0.0f, ItemStartZ() + strokeLead_);
         ps->state = ProductStates::Empty;
         lastGenerated = item;
         ps->Activate();
     }
+}
+
+float ProductionLineScript::ItemStartZ() const {
+    const ProductionStationScript* placer = nullptr;
+    for (const ProductionStationScript* s : stationList) {
+        if (s != nullptr && !s->isFinalStation &&
+            s->machineType == ProductionStationScript::StationType::BottleState &&
+            s->bottleState == ProductScript::BottleState::Empty) {
+            placer = s;
+            break;
+        }
+    }
+    if (placer == nullptr || productHolder == nullptr) return 0.0f;
+    // Placed at the turn of clock lineLevel + 2, an item has moved `half` when that clock
+    // strokes, which is the clock of the placer's top level; items stand 2 x half apart.
+    const float half = ItemSpeed() / static_cast<float>(lineLevel + 3);
+    const float stationZ = placer->transform().position().z - productHolder->position().z;
+    const float z = stationZ + half;
+    return z - 2.0f * half * std::round(z / (2.0f * half));
 }
 
 GameObject* ProductionLineScript::GetNewProduct() {

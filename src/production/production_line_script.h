@@ -116,8 +116,14 @@ public:
     void ShowPayout(int lane, float amount);
 
     bool IsDrivingLine() const { return lineIdx >= 0 && lineIdx % 3 == 0; }
-    // A phase past either end folded back into [0, 1], however far it overshot.
-    static float FoldPhase(float t);
+    // Where an item enters its lane (local z): chosen so that, on the clock of the line's speed
+    // level, the placing station's top-level stroke finds an item right under its heads.
+    float ItemStartZ() const;
+    // Distance the items of this line cover per game second.
+    float ItemSpeed() const { return lineSpeed + 0.25f * static_cast<float>(lineLevel); }
+    // How far this line's items have still to move, within the frame being stepped, to stand
+    // where they are at the clock mark being handled; 0 outside the driving line's clock pass.
+    float strokeLead() const { return strokeLead_; }
 
     // Read-only views of the private state, for tools, benchmarks and tests.
     int maxLineCount() const { return maxLine; }
@@ -127,7 +133,16 @@ public:
     GameObject* lastPlaced() const { return lastGenerated; }
 
 private:
-    void DriveClock(int k);
+    // Runs the eight clocks through the frame's game time and handles each mark they pass
+    // (pre-effect, down stroke, turn at the bottom) in time order, however many a frame holds.
+    void DriveClocks();
+    // Game time (on clockTime_) of clock k's next mark.
+    double NextMarkTime(int k) const;
+    void ReachMark(int k);
+    // machineTime, mWay and machineFx of clock k at clockTime_.
+    void ShowClock(int k);
+    // Tells every line how far into the frame the mark being handled lies.
+    void SetMarkTime(double gameSeconds);
     // Tells every line that the stroke pass starts (true) or ended (false).
     void SetStrokePass(bool on);
     void MoveItems(ProductionLineScript& line, float step, float limit, float realDelta);
@@ -157,6 +172,13 @@ private:
     ItemSpots strokeSpots_;
     bool inStrokePass_ = false;  // the driving line's stroke pass is running over this line
     bool spotsInPass_ = false;   // strokeSpots_ was taken in the running pass
+    float strokeLead_ = 0.0f;
+    // The clocks run off one game time so that their marks keep exact phases to each other, at
+    // any frame length: clock k stands at (k + 1) x clockTime_ + its start phase on a triangle
+    // of period 2, and nextMark_[k] counts the marks it has passed (pre-effect, stroke, turn).
+    double clockTime_ = 0.0;
+    double clockStep_ = 0.0;  // this frame's game time
+    std::array<long long, kClockCount> nextMark_{};
 };
 
 }  // namespace fw

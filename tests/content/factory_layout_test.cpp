@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -138,6 +139,66 @@ TEST(FactoryLayoutTest, ShippedFactoriesLoad) {
         EXPECT_EQ(l.product.slots, 6);
         EXPECT_EQ(l.hidden, l.lineIdx != 0);
     }
+}
+
+// Each factory makes its own product on its own floor: no two share a floor colour, a driving
+// line's container shape or its machines' look.
+std::string Text(glm::vec4 v) {
+    return fmt::format("{} {} {} {}", v.x, v.y, v.z, v.w);
+}
+
+TEST(FactoryLayoutTest, ShippedFactoriesLookApart) {
+    std::set<std::string> floors, containers, machines;
+    for (int buildIndex = 1; buildIndex <= 4; ++buildIndex) {
+        const FactoryLayout f = LoadFactoryLayout(FactoryLayoutPath(buildIndex), buildIndex);
+        const LineLayout& driving = f.lines.front();
+        const PartLayout& body = driving.product.parts.front();
+        floors.insert(Text(f.floorColor));
+        containers.insert(
+            fmt::format("{} {}", static_cast<int>(body.mesh), Text(glm::vec4(body.size, 0))));
+        std::string look;
+        for (const StationLayout& s : driving.stations) look += Text(s.color);
+        for (const auto& h : f.housings) look += h ? Text(glm::vec4(h->size, 0)) : "-";
+        machines.insert(look);
+    }
+    EXPECT_EQ(floors.size(), 4u);
+    EXPECT_EQ(containers.size(), 4u);
+    EXPECT_EQ(machines.size(), 4u);
+}
+
+// Station identifiers are made from world positions, so these spots are what players' saves of
+// the first factory hold: a restyle of its products must leave them where they are.
+TEST(FactoryLayoutTest, FactoryOneKeepsItsStationSpots) {
+    const FactoryLayout f = LoadFactoryLayout(FactoryLayoutPath(1), 1);
+    const std::vector<std::vector<float>> spots{{-1.7f, -3.4f, -5.1f, -6.8f, -8.5f, -11.2f},
+                                                {-1.7f, -3.4f, -5.1f, -6.8f, -8.5f, -10.2f, -12.2f},
+                                                {-1.7f, -3.4f, -5.1f, -6.8f, -8.5f, -11.2f}};
+    ASSERT_EQ(f.lines.size(), spots.size());
+    for (size_t i = 0; i < spots.size(); ++i) {
+        const LineLayout& l = f.lines[i];
+        EXPECT_EQ(l.position, glm::vec3(9.0f * static_cast<float>(i), 0, 0)) << i;
+        std::vector<float> z;
+        for (const StationLayout& s : l.stations) z.push_back(s.z);
+        EXPECT_EQ(z, spots[i]) << i;
+    }
+}
+
+TEST(FactoryLayoutTest, MachineShapesGoToTheirKind) {
+    Json j = Good();
+    j["machineShapes"] = {
+        {"fill", {{"mesh", "cylinder"}, {"size", {0.8, 1.5, 0.8}}}},
+        {"close",
+         {{"mesh", "cube"}, {"size", {5, 0.5, 1}}, {"offset", {0, 1.6, 0}}, {"color", "#d64a2b"}}}};
+    const FactoryLayout f = Parse(j);
+    using K = StationLayout::Kind;
+    const auto& fill = f.housings[static_cast<size_t>(K::Fill)];
+    const auto& close = f.housings[static_cast<size_t>(K::Close)];
+    ASSERT_TRUE(fill && close);
+    EXPECT_EQ(fill->mesh, PrimitiveMesh::Cylinder);
+    EXPECT_FALSE(fill->color);  // takes the station's colour
+    EXPECT_EQ(close->offset, glm::vec3(0, 1.6f, 0));
+    ASSERT_TRUE(close->color);
+    EXPECT_FALSE(f.housings[static_cast<size_t>(K::Place)]);
 }
 
 // Department purchases and upgrade levels are saved by type and category alone, so a type used
@@ -315,6 +376,20 @@ const BrokenCase kBroken[] = {
      "upgrades[0].upgrades[0].price", "grows past"},
     {"a category sells nothing", [](Json& j) { j["upgrades"][1]["upgrades"] = Json::array(); },
      "upgrades[1].upgrades", "at least one"},
+    {"the boxer stands at the lane's end", [](Json& j) { Line0(j)["boxerZ"] = -12.7; },
+     "lines[0].boxerZ", "to the lane's end"},
+    {"the boxer crowds the smasher", [](Json& j) { Line0(j)["boxerZ"] = -10.2; }, "lines[0].boxerZ",
+     "after the smasher"},
+    {"a machine shape is for no kind",
+     [](Json& j) {
+         j["machineShapes"] = {{"oven", {{"mesh", "cube"}, {"size", {1, 1, 1}}}}};
+     },
+     "machineShapes.oven", "not a known field"},
+    {"a machine shape is flat",
+     [](Json& j) {
+         j["machineShapes"] = {{"fill", {{"mesh", "cube"}, {"size", {1, 0, 1}}}}};
+     },
+     "machineShapes.fill.size", "must be positive"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, BrokenLayoutTest, ::testing::ValuesIn(kBroken));

@@ -2,6 +2,7 @@
 // lane and speed purchases with their signs and camera rules, the starting money.
 #include "production/production_line_script.h"
 
+#include <array>
 #include <set>
 #include <string>
 #include <vector>
@@ -153,14 +154,6 @@ TEST_F(ProductionLineTest, HiddenLineStartsWhenShownAndShowsItsPanelEntry) {
 
 // --- clocks ---
 
-TEST(ProductionLineClockTest, FoldBringsAnyOvershootBackIntoRange) {
-    const std::pair<float, float> cases[] = {{1.25f, 0.75f}, {-0.25f, 0.25f}, {2.0f, 0.0f},
-                                             {3.5f, 0.5f},   {5.0f, 1.0f},    {-2.5f, 0.5f},
-                                             {0.4f, 0.4f},   {-7.0f, 1.0f}};
-    for (auto [t, folded] : cases)
-        EXPECT_NEAR(ProductionLineScript::FoldPhase(t), folded, 1e-6f) << t;
-}
-
 struct LevelTiming {
     int lineLevel;
     float interval;  // game time between placements
@@ -185,12 +178,12 @@ TEST_P(LineTimingTest, PlacementIntervalItemSpeedAndSpacingFollowTheSpeedLevel) 
     world.Step(60);
     EXPECT_NEAR((z0 - first->transform().localPosition.z) / (60 * test::kStep), c.speed, 1e-3f);
 
-    // Consecutive items differ by one frame of travel at most from the ideal spacing.
+    // Placed at the exact moments of their clock, consecutive items keep the ideal spacing.
     const auto& items = line->activeProducts();
     for (size_t i = 1; i < items.size(); ++i) {
         const float gap =
             items[i]->transform().localPosition.z - items[i - 1]->transform().localPosition.z;
-        EXPECT_NEAR(gap, c.spacing, c.speed * test::kStep + 1e-3f) << i;
+        EXPECT_NEAR(gap, c.spacing, 1e-3f) << i;
     }
 }
 
@@ -200,6 +193,63 @@ INSTANTIATE_TEST_SUITE_P(WorkedTable, LineTimingTest,
                                            LevelTiming{2, 0.4f, 1.50f, 0.6f},
                                            LevelTiming{3, 1.0f / 3.0f, 1.75f, 0.583f},
                                            LevelTiming{4, 2.0f / 7.0f, 2.00f, 0.571f}));
+
+struct PlacerCase {
+    int lineLevel;
+    float dt;
+};
+
+class PlacerReachTest : public ProductionLineTest,
+                        public ::testing::WithParamInterface<PlacerCase> {};
+
+// A placing station at its top level strokes once per item, on the clock that places them: at
+// every speed level and frame rate each carrier that passes it holds bottles, and the carrier
+// it reaches stands right under its heads.
+TEST_P(PlacerReachTest, EveryCarrierGetsBottlesAtAnyFrameRate) {
+    const PlacerCase c = GetParam();
+    constexpr float kPlacerZ = -1.7f;
+    world.remote().Set("gamespeed", 2.5);
+    world.prefs().SetInt("pl_speed0", c.lineLevel);
+    const std::string id = test::ProductionWorld::StationIdAt({}, kPlacerZ, 0);
+    world.prefs().SetInt(keys::StationLevel(id), 3 + c.lineLevel);
+    world.prefs().SetInt(keys::SubMachineLevel(id, 0), 0);
+    ProductionStationScript* placer = nullptr;
+    Build({.lineLen = 1e6f}, [&] {
+        line->maxLineLevel = 5;
+        placer = &world.MakeStation(*line, kPlacerZ, "placer");
+        placer->machineType = ProductionStationScript::StationType::BottleState;
+        placer->bottleState = ProductScript::BottleState::Empty;
+    });
+    ASSERT_EQ(placer->level, 3 + c.lineLevel);
+    world.RunSeconds(10.0f, c.dt);
+    int passed = 0;
+    for (ProductScript* p : line->activeProducts()) {
+        const float z = p->transform().localPosition.z;
+        if (z > kPlacerZ - 0.5f) continue;
+        ++passed;
+        EXPECT_TRUE(p->SlotInUse(0)) << "carrier at z " << z;
+    }
+    EXPECT_GT(passed, 20);
+    // Placed at the exact moments of their clock, the items keep the exact spacing whatever
+    // the frame length.
+    const float spacing = 2.0f * line->ItemSpeed() / static_cast<float>(c.lineLevel + 3);
+    const auto& items = line->activeProducts();
+    for (size_t i = 1; i < items.size(); ++i) {
+        EXPECT_NEAR(
+            items[i]->transform().localPosition.z - items[i - 1]->transform().localPosition.z,
+            spacing, 1e-3f)
+            << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(LevelsAndSteps, PlacerReachTest, ::testing::ValuesIn([] {
+                             std::vector<PlacerCase> cases;
+                             for (int level = 0; level <= 5; ++level) {
+                                 for (float dt : {1.0f / 30, 1.0f / 60, 1.0f / 120, 1.0f / 144})
+                                     cases.push_back({level, dt});
+                             }
+                             return cases;
+                         }()));
 
 TEST_F(ProductionLineTest, FirstPlacementComesAfterOneFullCycle) {
     Build({.lineLen = 1000.0f});
@@ -215,54 +265,78 @@ struct LongFrame {
     float dt;
 };
 
-class LongFrameTest : public ProductionLineTest, public ::testing::WithParamInterface<LongFrame> {};
+// Strokes of stations on each of the eight clocks and items placed, over `frames` frames of `dt`
+// after the first frame of a fresh line with two lanes.
+struct ClockRun {
+    std::vector<int> strokes;
+    size_t placed = 0;
+    std::array<float, 8> phases{};
+};
 
-TEST_P(LongFrameTest, GivesAtMostOneStrokeEachWayAndKeepsPhasesInRange) {
-    const LongFrame c = GetParam();
-    world.remote().Set("gamespeed", c.gameSpeed);
-    std::vector<ProductionStationScript*> stations;
+ClockRun RunClocks(float gameSpeed, float dt, int frames) {
+    test::ProductionWorld world;
+    world.remote().Set("gamespeed", gameSpeed);
     for (int lvl = 1; lvl <= 8; ++lvl)
         world.prefs().SetInt(test::ProductionWorld::StationLevelKey({}, -1.0f * lvl, 0), lvl);
     world.prefs().SetInt("pl0", 2);
-    Build({.lineLen = 1e6f}, [&] {
+    ProductionLineScript* line = nullptr;
+    std::vector<ProductionStationScript*> stations;
+    world.Build([&] {
+        world.MakeCore();
+        line = &world.MakeLine({.lineLen = 1e6f});
         for (int lvl = 1; lvl <= 8; ++lvl)
             stations.push_back(&world.MakeStation(*line, -1.0f * lvl));
     });
-    std::vector<int> sounds;
-    for (auto* s : stations) sounds.push_back(test::ProductionWorld::Sounds(*s));
+    world.Step();
+    ClockRun run;
+    for (auto* s : stations) run.strokes.push_back(-test::ProductionWorld::Sounds(*s));
     const size_t items = line->activeProducts().size();
-
-    world.Step(1, c.dt);
-    for (int k = 0; k < 8; ++k) {
-        EXPECT_GE(line->machineTime[k], 0.0f) << k;
-        EXPECT_LE(line->machineTime[k], 1.0f) << k;
-    }
-    for (size_t i = 0; i < stations.size(); ++i) {
-        ASSERT_EQ(stations[i]->level, static_cast<int>(i) + 1);
-        EXPECT_LE(test::ProductionWorld::Sounds(*stations[i]) - sounds[i], 1) << i;
-    }
-    // At most one placement: one item per open lane.
-    EXPECT_LE(line->activeProducts().size() - items, 2u);
+    world.Step(frames, dt);
+    for (size_t i = 0; i < stations.size(); ++i)
+        run.strokes[i] += test::ProductionWorld::Sounds(*stations[i]);
+    run.placed = line->activeProducts().size() - items;
+    for (int k = 0; k < 8; ++k) run.phases[k] = line->machineTime[k];
+    return run;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, LongFrameTest,
-                         ::testing::Values(LongFrame{8.0f, 0.25f}, LongFrame{100.0f, 1.0f / 3.0f},
-                                           LongFrame{37.0f, 0.3f}));
+class LongFrameTest : public ::testing::TestWithParam<LongFrame> {};
 
-TEST_F(ProductionLineTest, AFrameOfExactlyOneCycleWorksAndPlacesOnce) {
+// However long a frame, the clocks pass every mark that the same game time in short frames
+// passes: no stroke and no placement is lost to a slow frame.
+TEST_P(LongFrameTest, StrokesAndPlacesAsTheSameTimeInShortFramesDoes) {
+    const LongFrame c = GetParam();
+    const ClockRun slow = RunClocks(c.gameSpeed, c.dt, 1);
+    const ClockRun fast = RunClocks(c.gameSpeed, c.dt / 64.0f, 64);
+    EXPECT_EQ(slow.strokes, fast.strokes);
+    EXPECT_EQ(slow.placed, fast.placed);
+    EXPECT_GT(slow.strokes[7], 1);  // the fastest clock turned more than once in the frame
+    for (int k = 0; k < 8; ++k) {
+        EXPECT_GE(slow.phases[k], 0.0f) << k;
+        EXPECT_LE(slow.phases[k], 1.0f) << k;
+        EXPECT_NEAR(slow.phases[k], fast.phases[k], 1e-4f) << k;
+    }
+}
+
+// The remote game speed is capped at 10; the longest frame is a third of a second.
+INSTANTIATE_TEST_SUITE_P(Cases, LongFrameTest,
+                         ::testing::Values(LongFrame{8.0f, 0.25f}, LongFrame{10.0f, 1.0f / 3.0f},
+                                           LongFrame{9.5f, 0.3f}));
+
+TEST_F(ProductionLineTest, AFrameOfExactlyOneCycleEndsWhereItStarted) {
     world.remote().Set("gamespeed", 8.0);
     world.prefs().SetInt(test::ProductionWorld::StationLevelKey({}, -1.0f, 0), 1);
     ProductionStationScript* st = nullptr;
-    Build({.lineLen = 1e6f}, [&] { st = &world.MakeStation(*line, -1.0f); });
-    // Bring every clock back to its start: phase 0 (clock 1: 0.5) and rising.
-    line->machineTime.fill(0.0f);
+    world.Build([&] {
+        world.MakeCore();
+        line = &world.MakeLine({.lineLen = 1e6f});
+        st = &world.MakeStation(*line, -1.0f);
+    });
     const int before = test::ProductionWorld::Sounds(*st);
-    const size_t items = line->activeProducts().size();
-    world.Step(1, 0.25f);  // 2 units of game time: a whole cycle of clock 0
+    world.Step(1, 0.25f);  // 2 units of game time: a whole cycle of clock 0, three of clock 2
     EXPECT_EQ(test::ProductionWorld::Sounds(*st) - before, 1);
     EXPECT_FLOAT_EQ(line->machineTime[0], 0.0f);
     EXPECT_EQ(line->clockWay(0), 1);
-    EXPECT_EQ(line->activeProducts().size() - items, 1u);
+    EXPECT_EQ(line->activeProducts().size(), 3u);
 }
 
 TEST_F(ProductionLineTest, IncomeIsMeasuredOncePerCycleOfClockZero) {

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <numeric>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -95,6 +96,28 @@ TEST_F(SimulatorTest, RunsRepeatForASeed) {
     EXPECT_EQ(a.earned, b.earned);
     EXPECT_EQ(a.spent, b.spent);
     EXPECT_EQ(a.frames, 90 * 60);
+}
+
+// The same stretch of play at four frame lengths: the same purchases, each in the same second of
+// the player's clock or the next (the player shops once a second, and the frames are not cut
+// there), and the same earnings within 0.1 %, through boosts, adverts and line-speed purchases.
+TEST_F(SimulatorTest, AutoplayDoesNotDependOnTheFrameLength) {
+    std::vector<SimReport> runs;
+    for (double step : {1.0 / 30, 1.0 / 60, 1.0 / 120, 1.0 / 144}) {
+        SimOptions o = Autoplay(500.0);
+        o.step = static_cast<float>(step);
+        runs.push_back(RunSimulation(o));
+    }
+    const SimReport& ref = runs[1];
+    ASSERT_GT(ref.purchases.size(), 30u);
+    for (const SimReport& r : runs) {
+        ASSERT_EQ(r.purchases.size(), ref.purchases.size());
+        for (size_t i = 0; i < r.purchases.size(); ++i) {
+            EXPECT_EQ(r.purchases[i].what, ref.purchases[i].what) << i;
+            EXPECT_NEAR(r.purchases[i].t, ref.purchases[i].t, 1.01) << i;
+        }
+        EXPECT_NEAR(r.earned, ref.earned, 1e-3 * ref.earned);
+    }
 }
 
 TEST_F(SimulatorTest, JsonReportCarriesEveryField) {

@@ -74,16 +74,28 @@ await t.check('the first frames show the floor and the money label', async () =>
   const pic = await picture();
   assert(pic.width === 540 && pic.height === 960, `picture is ${pic.width}x${pic.height}`);
 
-  // The floor's middle has the floor's colour, lit: its hue at some brightness.
+  // Open floor shows the floor's colour, lit: its hue at some brightness. Lines and signs stand
+  // on it, so a good share of a grid of points around the floor's middle must show it.
   const color = (await hook('fw_hook_color', 'Floor')).split(',').map(Number);
   assert(color.length === 3, 'no floor object');
   const [floor] = await rects('Floor');
   assert(floor, 'the floor is not in view');
-  const p = at(pic, floor[0], floor[1]);
-  const k = (p[0] * color[0] + p[1] * color[1] + p[2] * color[2]) /
-            (color[0] ** 2 + color[1] ** 2 + color[2] ** 2);
-  const off = Math.hypot(p[0] - k * color[0], p[1] - k * color[1], p[2] - k * color[2]);
-  assert(k > 0.5 && off < 0.08, `floor pixel ${p} is not the floor colour ${color} (k ${k}, off ${off})`);
+  const isFloor = (p) => {
+    const k = (p[0] * color[0] + p[1] * color[1] + p[2] * color[2]) /
+              (color[0] ** 2 + color[1] ** 2 + color[2] ** 2);
+    const off = Math.hypot(p[0] - k * color[0], p[1] - k * color[1], p[2] - k * color[2]);
+    return k > 0.5 && off < 0.08;
+  };
+  let floorPoints = 0, points = 0;
+  for (let dy = -120; dy <= 120; dy += 40) {
+    for (let dx = -120; dx <= 120; dx += 40) {
+      const x = floor[0] + dx, y = floor[1] + dy;
+      if (x < 0 || y < 0 || x >= pic.width || y >= pic.height) continue;
+      points++;
+      if (isFloor(at(pic, x, y))) floorPoints++;
+    }
+  }
+  assert(floorPoints >= points / 4, `${floorPoints} of ${points} points show the floor colour ${color}`);
 
   // White glyphs inside the money label.
   const [money] = await rects('CoinText');
