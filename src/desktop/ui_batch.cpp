@@ -45,7 +45,10 @@ void main() {
         // Signed distance to a rounded box, antialiased over one pixel or blurred for shadows.
         vec2 q = abs(vUv) - vShape.xy + vShape.z;
         float dist = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vShape.z;
-        float w = max(vShape.w, fwidth(dist));
+        // The pixel's footprint from the box coordinates, which are linear over the quad: the
+        // derivative of the distance itself comes out wrong along the quad's diagonal on some
+        // software rasterisers (a dark seam across every panel in the browser).
+        float w = max(vShape.w, length(fwidth(vUv)));
         alpha = 1.0 - smoothstep(-0.5 * w, 0.5 * w, dist);
     }
     fragColor = vec4(vColor.rgb, vColor.a * alpha);
