@@ -14,8 +14,8 @@
 
 #include "desktop/ad_overlay.h"
 #include "desktop/font_atlas.h"
+#include "desktop/frame_drawer.h"
 #include "desktop/gl_api.h"
-#include "desktop/scene_collector.h"
 #include "desktop/scene_renderer.h"
 #include "desktop/ui_batch.h"
 #include "desktop/ui_painter.h"
@@ -92,7 +92,7 @@ struct WebFront::State {
     State(Runtime& rt, WebFrontOptions o)
         : runtime(rt),
           options(o),
-          painter(font),
+          frame(font),
           overlay(dynamic_cast<platform::SimulatedAdService*>(rt.services().ads)),
           router(rt, overlay, widgets) {}
 
@@ -100,11 +100,7 @@ struct WebFront::State {
     WebFrontOptions options;
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
     desktop::FontAtlas font;
-    desktop::SceneCollector collector;
-    desktop::SceneDrawList scene;
-    desktop::SceneRenderer sceneRenderer;
-    desktop::UiBatch batch;
-    desktop::UiPainter painter;
+    desktop::Frame frame;
     desktop::WidgetInput widgets;
     desktop::AdOverlay overlay;
     PointerRouter router;
@@ -141,31 +137,7 @@ glm::ivec2 WebFront::State::SyncSize() {
 }
 
 void WebFront::State::Draw(double now) {
-    gl::Viewport(0, 0, drawable.x, drawable.y);
-    const Camera* camera = runtime.mainCamera();
-    const Color background = camera ? camera->backgroundColor : Color(0.08f, 0.09f, 0.12f, 1.0f);
-    gl::ClearColor(background.r, background.g, background.b, 1.0f);
-    gl::DepthMask(GL_TRUE);
-    gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
-    const glm::vec2 screen(drawable);
-    glm::mat4 viewProjection(1.0f);
-    if (camera != nullptr) {
-        collector.Collect(runtime, now, scene);
-        desktop::SceneView view;
-        view.view = camera->ViewMatrix();
-        view.projection = camera->ProjectionMatrix(screen);
-        view.eye = camera->transform().position();
-        view.background = background;
-        view.viewport = drawable;
-        sceneRenderer.Draw(scene, view);
-        viewProjection = view.projection * view.view;
-    }
-    batch.Clear();
-    painter.PaintCanvases(runtime, screen, viewProjection, batch);
-    widgets.Paint(runtime, painter, batch, screen);
-    overlay.Paint(painter, batch, now);
-    batch.Draw();
+    desktop::DrawFrame(runtime, frame, widgets, overlay, drawable, now);
 }
 
 bool WebFront::State::Frame(double timeMs) {
@@ -323,12 +295,12 @@ bool WebFront::Start(std::string& why) {
     spdlog::info("web: {} on {}", reinterpret_cast<const char*>(gl::GetString(GL_VERSION)),
                  renderer ? renderer : "?");
     if (!s.font.Load(desktop::FontAtlas::FindDefaultFont(), why)) return false;
-    if (!s.sceneRenderer.Init(why) || !s.batch.InitGpu(s.font, why)) {
+    if (!s.frame.sceneRenderer.Init(why) || !s.frame.batch.InitGpu(s.font, why)) {
         why = "shader: " + why;
         return false;
     }
     // Shadows cost more than the rest of a frame on a phone's or a software rasteriser.
-    s.sceneRenderer.SetShadows(false);
+    s.frame.sceneRenderer.SetShadows(false);
 
     s.SyncSize();
     if (s.runtime.activeSceneIndex() < 0 && s.runtime.sceneCount() > 0) {
