@@ -4,6 +4,10 @@
 
 #include <glm/vec2.hpp>
 
+namespace fw {
+class InputState;
+}
+
 namespace fw::desktop {
 
 struct PointerEvent {
@@ -19,5 +23,11 @@ public:
     // Sees every pointer event first; returns true to keep it from the game.
     virtual bool Capture(const PointerEvent& event) = 0;
 };
+
+// Offers a pointer event to `capture` and gives what it leaves to the engine's input state as
+// the primary pointer and touch `touchId`. `gestureCaptured` carries, from press to release,
+// whether the gesture's press was taken.
+void RoutePointer(PointerEvent::Kind kind, glm::vec2 position, InputState& input,
+                  PointerCapture* capture, int touchId, bool& gestureCaptured);
 
 }  // namespace fw::desktop

@@ -29,25 +29,7 @@ WebInput::Slot* WebInput::Find(long id) {
 
 void WebInput::Pointer(PointerEvent::Kind kind, glm::vec2 position, InputState& input,
                        desktop::PointerCapture* capture, int touchId) {
-    const bool taken = capture != nullptr && capture->Capture(PointerEvent{kind, position});
-    if (kind == PointerEvent::Kind::Down) gestureCaptured_ = taken;
-    const bool hold = gestureCaptured_ || taken;
-    if (kind == PointerEvent::Kind::Up) gestureCaptured_ = false;
-    if (hold) return;
-    switch (kind) {
-        case PointerEvent::Kind::Down:
-            input.PointerDown(position);
-            input.SetTouch(touchId, TouchPhase::Began, position);
-            break;
-        case PointerEvent::Kind::Move:
-            input.PointerMove(position);
-            if (input.GetMouseButton()) input.SetTouch(touchId, TouchPhase::Moved, position);
-            break;
-        case PointerEvent::Kind::Up:
-            input.PointerUp(position);
-            input.SetTouch(touchId, TouchPhase::Ended, position);
-            break;
-    }
+    desktop::RoutePointer(kind, position, input, capture, touchId, gestureCaptured_);
 }
 
 void WebInput::Mouse(Phase phase, glm::vec2 css, InputState& input,
