@@ -40,6 +40,12 @@ constexpr float kSignX = 4.3f;
 constexpr float kSignScale = 0.0115f;  // world units per sign pixel
 constexpr int kPriceFont = 66;         // cap height about 1/55 of the screen at the opening view
 constexpr int kNameFont = 28;
+// The heads' badges: sized for the price to read at the opening view, tap-sized at any lane.
+constexpr glm::vec2 kHeadSignSize{150.0f, 80.0f};
+constexpr float kHeadSignScale = 0.0075f;
+constexpr int kHeadSignFont = 54;
+constexpr float kHeadSignY = 2.3f;
+constexpr float kHeadSignStagger = 0.4f;
 constexpr glm::vec3 kRailRaised{0.0f, 1.3f, 0.0f};
 constexpr glm::vec3 kRailLowered{0.0f, 0.95f, 0.0f};
 constexpr float kHeadBelowRail = -0.2f;
@@ -145,7 +151,7 @@ GameObject& BuildItem(Runtime& rt, GameObject* parent, const ItemLook& look) {
 class FloorBuilder {
 public:
     FloorBuilder(Runtime& rt, const FactoryLayout& layout)
-        : rt_(rt), ui_(rt), layout_(layout), yaw_(layout.camera.yaw) {
+        : rt_(rt), ui_(rt), layout_(layout), yaw_(layout.camera.yaw), pitch_(layout.camera.pitch) {
         for (const LineLayout& l : layout.lines) kinds_ = std::max(kinds_, l.factoryType + 1);
         kindColors_.assign(static_cast<size_t>(kinds_), Darker(kCardboard, 0.6f));
         for (const LineLayout& l : layout.lines) kindColors_[l.factoryType] = ProductColor(l);
@@ -440,17 +446,22 @@ private:
         sm.level = -1;
         sm.model = &head.transform;
 
-        // Its sign stands on the beam above the head.
+        // Its badge floats over the beam, turned to face the camera: a sign standing upright
+        // under a steep camera shows a quarter of its height. Neighbouring lanes alternate
+        // ahead of and behind the beam so five badges do not sit edge to edge.
+        const float stagger = (lane % 2 == 0 ? 1.0f : -1.0f) * kHeadSignStagger;
         GameObject& sign =
-            WorldCanvas(rt_, machine, fmt::format("HeadSign{}", lane), {x, 2.1f, 0.0f},
-                        StandingSignRotation(yaw_), {120, 64}, 0.0065f);
-        Button& bt =
-            ui_.ButtonBox(sign, "Buy", {{0.5f, 0.5f}, {0, 0}, {120, 64}}, Darker(s.color, 0.75f),
-                          [&st, lane] { st.SubButtonClick(lane); });
-        ui_.Label(bt.gameObject(), "Price", {{0.5f, 0.5f}, {0, 0}, {116, 60}}, "$", 32, kWhite);
-        GameObject& freeFace = ui_.Rect(bt.gameObject(), "Free", {{0.5f, 0.5f}, {0, 0}, {120, 64}});
+            WorldCanvas(rt_, machine, fmt::format("HeadSign{}", lane), {x, kHeadSignY, stagger},
+                        FacingSignRotation(yaw_, pitch_), kHeadSignSize, kHeadSignScale);
+        Button& bt = ui_.ButtonBox(sign, "Buy", {{0.5f, 0.5f}, {0, 0}, kHeadSignSize},
+                                   Darker(s.color, 0.4f), [&st, lane] { st.SubButtonClick(lane); });
+        const glm::vec2 inner = kHeadSignSize - glm::vec2(6.0f);
+        ui_.Label(bt.gameObject(), "Price", {{0.5f, 0.5f}, {0, 0}, inner}, "$", kHeadSignFont,
+                  kWhite);
+        GameObject& freeFace =
+            ui_.Rect(bt.gameObject(), "Free", {{0.5f, 0.5f}, {0, 0}, kHeadSignSize});
         freeFace.AddComponent<Image>().color = kSignGreen;
-        ui_.Label(freeFace, "Label", {{0.5f, 0.5f}, {0, 0}, {116, 60}}, "FREE", 32, kWhite);
+        ui_.Label(freeFace, "Label", {{0.5f, 0.5f}, {0, 0}, inner}, "FREE", kHeadSignFont, kWhite);
         freeFace.SetActive(false);
         sign.SetActive(false);
         sm.unlockCanvas = &sign;
@@ -683,6 +694,7 @@ private:
     UiBuilder ui_;
     const FactoryLayout& layout_;
     float yaw_;
+    float pitch_;
     MaterialCache materials_;
     int kinds_ = 3;
     std::vector<Color> kindColors_;

@@ -2,6 +2,8 @@
 // and factory buttons at the bottom, and the popups that open over everything.
 #include "content/hud_builder.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "progression/in_game_upgrade_system.h"
@@ -386,7 +388,13 @@ private:
     void UpgradePanel() {
         GameObject& panels = ui_.Stretch(root_, "InGamePanels");
         m_.inGamePanels = &panels;
-        GameObject& upgradePanel = PopupCard(ui_, panels, "InGameUpgradePanel", {940, 1400}, "");
+        // As tall as its rows need (header above, a margin below), so two rows do not sit in
+        // an empty card; a long category still stops short of the screen's edges.
+        const float rowsHeight =
+            static_cast<float>(options_.upgradeRows) * InGameUpgradeSystem::kRowHeight +
+            InGameUpgradeSystem::kRowMargin;
+        const float height = std::clamp(180.0f + rowsHeight + 40.0f, 640.0f, 1400.0f);
+        GameObject& upgradePanel = PopupCard(ui_, panels, "InGameUpgradePanel", {940, height}, "");
         upgradePanel.SetActive(false);
         m_.inGameUpgradePanel = &upgradePanel;
         Image& header =
@@ -397,7 +405,7 @@ private:
         // Hung from its top edge under the header, so the rows stack downwards whatever their
         // count.
         GameObject& rows =
-            ui_.Rect(Card(upgradePanel), "Rows", {{0.5f, 1.0f}, {0, -180}, {880, 1100}});
+            ui_.Rect(Card(upgradePanel), "Rows", {{0.5f, 1.0f}, {0, -180}, {880, rowsHeight}});
         rows.GetComponent<RectTransform>()->pivot = glm::vec2(0.5f, 1.0f);
         m_.inGameUpgContainer = &rows;
         for (int p = 0; p < options_.upgradeRows; ++p) BuildUpgradeRow(ui_, rows, p);
