@@ -164,6 +164,15 @@ protected:
         return UiSystem::ScreenRect(o, screen_, r) && Overlap(r, Rect{{0.0f, 0.0f}, screen_});
     }
 
+    // The station (or other root child) a sign belongs to.
+    static std::string Owner(const GameObject& o) {
+        const GameObject* at = &o;
+        while (at->parent() != nullptr && at->parent()->parent() != nullptr &&
+               at->name.rfind("Station", 0) != 0)
+            at = at->parent();
+        return at->name;
+    }
+
     static std::string Where(const GameObject& o) {
         return (o.parent() != nullptr ? o.parent()->name + "/" : "") + o.name;
     }
@@ -247,19 +256,24 @@ TEST_F(SignReadabilityTest, OpeningViewOfAFreshFactory) {
 }
 
 // Every head of a line has its own badge: with all of them on show they stay clear of each
-// other and their prices stand out from their plates, in both looks.
+// other and off the floor's buttons, and their prices stand out from their plates, in both looks.
 TEST_F(SignReadabilityTest, HeadBadgesOfABoughtLineKeepApart) {
     for (int factory = 1; factory <= 4; ++factory) {
         Open(kSizes[0], factory);
         BuyShownLines(factory);
         SCOPED_TRACE("factory " + std::to_string(factory));
         heads_.clear();
+        std::vector<HudRect> floorSigns;
         std::function<void(const GameObject&)> visit = [&](const GameObject& o) {
             if (!o.activeInHierarchy()) return;
             Rect r;
-            if (o.name == "Buy" && o.parent() != nullptr &&
-                o.parent()->name.rfind("HeadSign", 0) == 0 && OnScreen(o, r)) {
-                heads_.push_back({r, Where(o)});
+            const Canvas* canvas = UiSystem::CanvasOf(o);
+            const bool onHead = o.parent() != nullptr && o.parent()->name.rfind("HeadSign", 0) == 0;
+            if (!onHead && o.GetComponent<Button>() != nullptr && canvas != nullptr &&
+                canvas->renderMode == Canvas::RenderMode::WorldSpace && OnScreen(o, r))
+                floorSigns.push_back({r, Where(o) + " of " + Owner(o)});
+            if (o.name == "Buy" && onHead && OnScreen(o, r)) {
+                heads_.push_back({r, Where(o) + " of " + Owner(o)});
                 const GameObject* price = o.child(0);
                 const Text* text = price != nullptr ? price->GetComponent<Text>() : nullptr;
                 ASSERT_NE(text, nullptr);
@@ -272,10 +286,17 @@ TEST_F(SignReadabilityTest, HeadBadgesOfABoughtLineKeepApart) {
         };
         for (GameObject* root : rt().roots()) visit(*root);
         EXPECT_GE(heads_.size(), 20u);
-        for (size_t i = 0; i < heads_.size(); ++i)
+        for (size_t i = 0; i < heads_.size(); ++i) {
             for (size_t j = i + 1; j < heads_.size(); ++j)
                 EXPECT_FALSE(Overlap(heads_[i].rect, heads_[j].rect))
                     << heads_[i].name << " overlaps " << heads_[j].name;
+            for (const HudRect& sign : floorSigns)
+                EXPECT_FALSE(Overlap(heads_[i].rect, sign.rect))
+                    << heads_[i].name << " overlaps " << sign.name << " at " << sign.rect.min.x
+                    << "," << sign.rect.min.y << " " << sign.rect.max.x << "," << sign.rect.max.y
+                    << " head " << heads_[i].rect.min.x << "," << heads_[i].rect.min.y << " "
+                    << heads_[i].rect.max.x << "," << heads_[i].rect.max.y;
+        }
     }
 }
 
