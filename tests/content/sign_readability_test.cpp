@@ -255,53 +255,59 @@ TEST_F(SignReadabilityTest, OpeningViewOfAFreshFactory) {
     }
 }
 
-// Every head of a line has its own badge: with all of them on show they stay clear of each
-// other and off the floor's buttons, and their prices stand out from their plates, in both looks.
+// Every head of a line has its own badge: with all of them on show they are big enough to hit,
+// stay clear of each other and off the floor's buttons, and their prices stand out from their
+// plates in both looks.
 TEST_F(SignReadabilityTest, HeadBadgesOfABoughtLineKeepApart) {
     for (int factory = 1; factory <= 4; ++factory) {
-        Open(kSizes[0], factory);
-        BuyShownLines(factory);
-        SCOPED_TRACE("factory " + std::to_string(factory));
-        heads_.clear();
-        std::vector<HudRect> floorSigns;
-        std::function<void(const GameObject&)> visit = [&](const GameObject& o) {
-            if (!o.activeInHierarchy()) return;
-            Rect r;
-            const Canvas* canvas = UiSystem::CanvasOf(o);
-            const bool onHead = o.parent() != nullptr && o.parent()->name.rfind("HeadSign", 0) == 0;
-            if (!onHead && o.GetComponent<Button>() != nullptr && canvas != nullptr &&
-                canvas->renderMode == Canvas::RenderMode::WorldSpace && OnScreen(o, r))
-                floorSigns.push_back({r, Where(o) + " of " + Owner(o)});
-            if (o.name == "Buy" && onHead && OnScreen(o, r)) {
-                heads_.push_back({r, Where(o) + " of " + Owner(o)});
-                const GameObject* price = o.child(0);
-                const Text* text = price != nullptr ? price->GetComponent<Text>() : nullptr;
-                ASSERT_NE(text, nullptr);
-                EXPECT_GE(Contrast(glm::vec3(text->color), Plate(*price, false)), 4.5f);
-                EXPECT_GE(
-                    Contrast(glm::vec3(palette::LockedText(text->color)), Plate(*price, true)),
-                    4.5f);
+        for (glm::vec2 size : kSizes) {
+            Open(size, factory);
+            BuyShownLines(factory);
+            SCOPED_TRACE("factory " + std::to_string(factory) + " at " +
+                         std::to_string(static_cast<int>(size.x)));
+            heads_.clear();
+            std::vector<HudRect> floorSigns;
+            std::function<void(const GameObject&)> visit = [&](const GameObject& o) {
+                if (!o.activeInHierarchy()) return;
+                Rect r;
+                const Canvas* canvas = UiSystem::CanvasOf(o);
+                const bool onHead =
+                    o.parent() != nullptr && o.parent()->name.rfind("HeadSign", 0) == 0;
+                if (!onHead && o.GetComponent<Button>() != nullptr && canvas != nullptr &&
+                    canvas->renderMode == Canvas::RenderMode::WorldSpace && OnScreen(o, r))
+                    floorSigns.push_back({r, Where(o) + " of " + Owner(o)});
+                if (o.name == "Buy" && onHead && OnScreen(o, r)) {
+                    heads_.push_back({r, Where(o) + " of " + Owner(o)});
+                    EXPECT_GE(std::min(r.size().x, r.size().y), screen_.x / 12.0f)
+                        << heads_.back().name;
+                    const GameObject* price = o.child(0);
+                    const Text* text = price != nullptr ? price->GetComponent<Text>() : nullptr;
+                    ASSERT_NE(text, nullptr);
+                    EXPECT_GE(Contrast(glm::vec3(text->color), Plate(*price, false)), 4.5f);
+                    EXPECT_GE(
+                        Contrast(glm::vec3(palette::LockedText(text->color)), Plate(*price, true)),
+                        4.5f);
+                }
+                for (int i = 0; i < o.childCount(); ++i) visit(*o.child(i));
+            };
+            for (GameObject* root : rt().roots()) visit(*root);
+            EXPECT_GE(heads_.size(), 20u);
+            for (size_t i = 0; i < heads_.size(); ++i) {
+                for (size_t j = i + 1; j < heads_.size(); ++j)
+                    EXPECT_FALSE(Overlap(heads_[i].rect, heads_[j].rect))
+                        << heads_[i].name << " overlaps " << heads_[j].name;
+                for (const HudRect& sign : floorSigns)
+                    EXPECT_FALSE(Overlap(heads_[i].rect, sign.rect))
+                        << heads_[i].name << " overlaps " << sign.name;
             }
-            for (int i = 0; i < o.childCount(); ++i) visit(*o.child(i));
-        };
-        for (GameObject* root : rt().roots()) visit(*root);
-        EXPECT_GE(heads_.size(), 20u);
-        for (size_t i = 0; i < heads_.size(); ++i) {
-            for (size_t j = i + 1; j < heads_.size(); ++j)
-                EXPECT_FALSE(Overlap(heads_[i].rect, heads_[j].rect))
-                    << heads_[i].name << " overlaps " << heads_[j].name;
-            for (const HudRect& sign : floorSigns)
-                EXPECT_FALSE(Overlap(heads_[i].rect, sign.rect))
-                    << heads_[i].name << " overlaps " << sign.name << " at " << sign.rect.min.x
-                    << "," << sign.rect.min.y << " " << sign.rect.max.x << "," << sign.rect.max.y
-                    << " head " << heads_[i].rect.min.x << "," << heads_[i].rect.min.y << " "
-                    << heads_[i].rect.max.x << "," << heads_[i].rect.max.y;
         }
     }
 }
 
-// The bar every floor sign meets, held to the heads' badges of a bought line. Off until the
-// opening view is framed close enough for five badges a station to reach it.
+// The bar every floor sign meets, held to the heads' badges of a bought line. Off: at the
+// opening view the badges' prices stay under the cap height (14 px of 17.5 at 540x960), and
+// a long price shrinks further to fit its badge, which this measure (from the font size) does
+// not see. Five badges a station reach the bar only in a view framed closer than one line.
 TEST_F(SignReadabilityTest, DISABLED_OpeningViewOfABoughtLine) {
     for (int factory = 1; factory <= 4; ++factory) {
         for (glm::vec2 size : kSizes) {
