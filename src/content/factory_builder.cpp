@@ -37,8 +37,8 @@ constexpr float kStationX = -2.0f;
 // Station signs lie beside lane 0, clear of the posts; one row each, so that signs of stations
 // 1.7 apart stack on screen without covering each other.
 constexpr float kSignX = 4.47f;
-// Station signs keep their right edge at the lane's side whatever their width: a narrower name
-// plate leaves room for the first head's badge.
+// Their outer edge stays where it was; the name plate is narrower, so the badge over the first
+// head clears it (a long name shrinks to fit).
 constexpr float kStationSignWidth = 350.0f;
 constexpr float kSignScale = 0.0115f;  // world units per sign pixel
 constexpr int kPriceFont = 66;         // cap height about 1/55 of the screen at the opening view
