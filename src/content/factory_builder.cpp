@@ -36,10 +36,22 @@ constexpr float kBeltTop = 0.12f;
 constexpr float kStationX = -2.0f;
 // Station signs lie beside lane 0, clear of the posts; one row each, so that signs of stations
 // 1.7 apart stack on screen without covering each other.
-constexpr float kSignX = 4.3f;
+constexpr float kSignX = 4.47f;
+// Their outer edge stays where it was; the name plate is narrower, so the badge over the first
+// head clears it (a long name shrinks to fit).
+constexpr float kStationSignWidth = 350.0f;
 constexpr float kSignScale = 0.0115f;  // world units per sign pixel
 constexpr int kPriceFont = 66;         // cap height about 1/55 of the screen at the opening view
 constexpr int kNameFont = 28;
+// The heads' badges, tap-sized at the opening view. Neighbouring lanes stand alternately ahead
+// of and behind the beam, so the five badges of a station leave each other room, and a little
+// off lane 0's side, clear of the station's sign.
+constexpr glm::vec2 kHeadSignSize{160.0f, 128.0f};
+constexpr float kHeadSignScale = 0.0078f;
+constexpr int kHeadSignFont = 60;
+constexpr float kHeadSignY = 2.0f;
+constexpr float kHeadSignStagger = 0.43f;
+constexpr float kHeadSignInset = 0.3f;
 constexpr glm::vec3 kRailRaised{0.0f, 1.3f, 0.0f};
 constexpr glm::vec3 kRailLowered{0.0f, 0.95f, 0.0f};
 constexpr float kHeadBelowRail = -0.2f;
@@ -145,7 +157,7 @@ GameObject& BuildItem(Runtime& rt, GameObject* parent, const ItemLook& look) {
 class FloorBuilder {
 public:
     FloorBuilder(Runtime& rt, const FactoryLayout& layout)
-        : rt_(rt), ui_(rt), layout_(layout), yaw_(layout.camera.yaw) {
+        : rt_(rt), ui_(rt), layout_(layout), yaw_(layout.camera.yaw), pitch_(layout.camera.pitch) {
         for (const LineLayout& l : layout.lines) kinds_ = std::max(kinds_, l.factoryType + 1);
         kindColors_.assign(static_cast<size_t>(kinds_), Darker(kCardboard, 0.6f));
         for (const LineLayout& l : layout.lines) kindColors_[l.factoryType] = ProductColor(l);
@@ -440,17 +452,22 @@ private:
         sm.level = -1;
         sm.model = &head.transform;
 
-        // Its sign stands on the beam above the head.
+        // Turned square to the camera: a sign standing upright under a steep camera shows a
+        // quarter of its height.
+        const float stagger = (lane % 2 == 0 ? 1.0f : -1.0f) * kHeadSignStagger;
         GameObject& sign =
-            WorldCanvas(rt_, machine, fmt::format("HeadSign{}", lane), {x, 2.1f, 0.0f},
-                        StandingSignRotation(yaw_), {120, 64}, 0.0065f);
-        Button& bt =
-            ui_.ButtonBox(sign, "Buy", {{0.5f, 0.5f}, {0, 0}, {120, 64}}, Darker(s.color, 0.75f),
-                          [&st, lane] { st.SubButtonClick(lane); });
-        ui_.Label(bt.gameObject(), "Price", {{0.5f, 0.5f}, {0, 0}, {116, 60}}, "$", 32, kWhite);
-        GameObject& freeFace = ui_.Rect(bt.gameObject(), "Free", {{0.5f, 0.5f}, {0, 0}, {120, 64}});
+            WorldCanvas(rt_, machine, fmt::format("HeadSign{}", lane),
+                        {x - kHeadSignInset, kHeadSignY, stagger}, FacingSignRotation(yaw_, pitch_),
+                        kHeadSignSize, kHeadSignScale);
+        Button& bt = ui_.ButtonBox(sign, "Buy", {{0.5f, 0.5f}, {0, 0}, kHeadSignSize},
+                                   Darker(s.color, 0.4f), [&st, lane] { st.SubButtonClick(lane); });
+        const glm::vec2 inner = kHeadSignSize - glm::vec2(6.0f);
+        ui_.Label(bt.gameObject(), "Price", {{0.5f, 0.5f}, {0, 0}, inner}, "$", kHeadSignFont,
+                  kWhite);
+        GameObject& freeFace =
+            ui_.Rect(bt.gameObject(), "Free", {{0.5f, 0.5f}, {0, 0}, kHeadSignSize});
         freeFace.AddComponent<Image>().color = kSignGreen;
-        ui_.Label(freeFace, "Label", {{0.5f, 0.5f}, {0, 0}, {116, 60}}, "FREE", 32, kWhite);
+        ui_.Label(freeFace, "Label", {{0.5f, 0.5f}, {0, 0}, inner}, "FREE", kHeadSignFont, kWhite);
         freeFace.SetActive(false);
         sign.SetActive(false);
         sm.unlockCanvas = &sign;
@@ -460,7 +477,7 @@ private:
 
     // Lying on the floor beside lane 0: the purchase face until bought, then the speed face.
     void BuildStationSign(GameObject& o, ProductionStationScript& st, const StationLayout& s) {
-        const glm::vec2 size{380, 110};
+        const glm::vec2 size{kStationSignWidth, 110};
         GameObject& sign = WorldCanvas(rt_, o, "Sign", {kSignX, 0.03f, 0.0f},
                                        FloorSignRotation(yaw_), size, kSignScale);
         // The price on the right, the name on its plate on the left.
@@ -469,10 +486,12 @@ private:
                                     kSignGreen, [&st] { st.UnlockField(true); });
         ui_.Label(buy.gameObject(), "Price", {{0.5f, 0.5f}, {0, 0}, {226, 104}}, "$", kPriceFont,
                   kWhite);
-        Button& name = ui_.ButtonBox(unlock, "Name", {{0.0f, 0.5f}, {75, 0}, {150, 110}},
-                                     Darker(s.color, 0.5f), [&st] { st.UnlockField(true); });
-        ui_.Label(name.gameObject(), "Label", {{0.5f, 0.5f}, {0, 0}, {146, 104}}, Upper(s.name),
-                  kNameFont, kWhite);
+        const float plate = kStationSignWidth - 230.0f;
+        Button& name =
+            ui_.ButtonBox(unlock, "Name", {{0.0f, 0.5f}, {plate * 0.5f, 0}, {plate, 110}},
+                          Darker(s.color, 0.5f), [&st] { st.UnlockField(true); });
+        ui_.Label(name.gameObject(), "Label", {{0.5f, 0.5f}, {0, 0}, {plate - 4, 104}},
+                  Upper(s.name), kNameFont, kWhite);
         st.unlockCanvas = &unlock;
         st.unlockBt = &buy;
 
@@ -481,8 +500,9 @@ private:
                                    [&st] { st.SpeedButtonClick(); });
         ui_.Label(up.gameObject(), "Price", {{0.5f, 0.5f}, {0, 0}, {226, 104}}, "$", kPriceFont,
                   kWhite);
-        Image& title = ui_.Panel(speed, "Title", {{0.0f, 0.5f}, {75, 0}, {150, 110}}, kSignDark);
-        ui_.Label(title.gameObject(), "Label", {{0.5f, 0.5f}, {0, 0}, {146, 104}},
+        Image& title =
+            ui_.Panel(speed, "Title", {{0.0f, 0.5f}, {plate * 0.5f, 0}, {plate, 110}}, kSignDark);
+        ui_.Label(title.gameObject(), "Label", {{0.5f, 0.5f}, {0, 0}, {plate - 4, 104}},
                   Upper(s.name) + " SPEED", 26, kWhite);
         speed.SetActive(false);
         st.speedCanvas = &speed;
@@ -683,6 +703,7 @@ private:
     UiBuilder ui_;
     const FactoryLayout& layout_;
     float yaw_;
+    float pitch_;
     MaterialCache materials_;
     int kinds_ = 3;
     std::vector<Color> kindColors_;

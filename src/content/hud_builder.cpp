@@ -2,6 +2,8 @@
 // and factory buttons at the bottom, and the popups that open over everything.
 #include "content/hud_builder.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "progression/in_game_upgrade_system.h"
@@ -140,13 +142,14 @@ public:
 private:
     // Money and income, top centre.
     void Money() {
-        Image& moneyBg = ui_.Panel(root_, "Money", {{0.5f, 1.0f}, {0, -110}, {560, 150}}, kPanel);
+        // Right of the boost buttons in the top bar, left of the settings button.
+        Image& moneyBg = ui_.Panel(root_, "Money", {{0.5f, 1.0f}, {135, -110}, {500, 150}}, kPanel);
         ui_.Panel(moneyBg.gameObject(), "Coin", {{0.0f, 0.5f}, {80, 10}, {80, 80}}, kGold).sprite =
             "coin";
         m_.coinText1 = &ui_.Label(moneyBg.gameObject(), "CoinText",
-                                  {{0.5f, 0.5f}, {40, 14}, {400, 90}}, "0", 76, kText);
+                                  {{0.5f, 0.5f}, {50, 14}, {360, 90}}, "0", 76, kText);
         m_.incomeRateText = &ui_.Label(moneyBg.gameObject(), "IncomeRate",
-                                       {{0.5f, 0.0f}, {40, 30}, {400, 50}}, "$0 /s", 38, kGold);
+                                       {{0.5f, 0.0f}, {50, 30}, {360, 50}}, "$0 /s", 38, kGold);
         auto& feedback = root_.AddComponent<HudFeedback>();
         feedback.counter = m_.coinText1;
         feedback.purchaseSound = &Sound("purchase", 0.6f);
@@ -189,7 +192,8 @@ private:
         ui_.Label(closeSettings, "Label", {{0.5f, 0.5f}, {0, 0}, {400, 120}}, "Close", 48, kText);
     }
 
-    // Boosts, left side: rewarded buttons, running icons with their bars.
+    // Boosts, in the top bar left of the money: rewarded buttons, and in each one's place while
+    // it runs its icon with the time left. Nothing of them reaches down over the floor.
     void Boosts() {
         const char* boostNames[2] = {"x1.5 Income", "x1.5 Speed"};
         const Color boostColors[2] = {kGreen, kPurple};
@@ -197,29 +201,27 @@ private:
         // One holder for both, so the capture panel can take them out of a shot at once.
         GameObject& rewards = ui_.Stretch(root_, "RewardButtons");
         for (int i = 0; i < 2; ++i) {
-            // Small, in the top left corner: the opening view keeps the lines clear of it.
-            const float y = -310.0f - 150.0f * static_cast<float>(i);
-            Button& rw = ui_.ButtonBox(rewards, fmt::format("RewardBt{}", i),
-                                       {{0.0f, 1.0f}, {120, y}, {200, 130}}, boostColors[i],
+            const Place at{
+                {0.0f, 1.0f}, {105.0f + 200.0f * static_cast<float>(i), -110}, {190, 150}};
+            Button& rw = ui_.ButtonBox(rewards, fmt::format("RewardBt{}", i), at, boostColors[i],
                                        [mgr = mgr_, i] { mgr->RewardBtClick(i); });
-            ui_.Label(rw.gameObject(), "Ad", {{0.5f, 1.0f}, {18, -34}, {120, 50}}, "AD", 32, kGold);
-            ui_.Panel(rw.gameObject(), "Video", {{0.5f, 1.0f}, {-34, -34}, {40, 40}}, kGold)
+            ui_.Label(rw.gameObject(), "Ad", {{0.5f, 1.0f}, {22, -40}, {100, 50}}, "AD", 34, kGold);
+            ui_.Panel(rw.gameObject(), "Video", {{0.5f, 1.0f}, {-34, -40}, {44, 44}}, kGold)
                 .sprite = "video";
-            ui_.Label(rw.gameObject(), "Label", {{0.5f, 0.5f}, {0, -18}, {196, 56}}, boostNames[i],
-                      32, kText);
+            ui_.Label(rw.gameObject(), "Label", {{0.5f, 0.0f}, {0, 40}, {184, 56}}, boostNames[i],
+                      28, kText);
             rw.gameObject().SetActive(false);
             m_.rwButtons.push_back(&rw.gameObject());
 
-            // The boost's icon on the left, its name over the time left on the right.
-            Image& icon = ui_.Panel(root_, fmt::format("BoostIcon{}", i),
-                                    {{0.0f, 1.0f}, {410, y}, {300, 110}}, kPanel);
-            ui_.Label(icon.gameObject(), "Label", {{0.5f, 1.0f}, {32, -34}, {224, 50}},
-                      boostNames[i], 32, kText);
-            ui_.Panel(icon.gameObject(), "BarBg", {{0.5f, 0.0f}, {32, 30}, {210, 24}}, kShade);
-            Image& bar = ui_.Panel(icon.gameObject(), "Bar", {{0.5f, 0.0f}, {32, 30}, {210, 24}},
-                                   boostColors[i]);
-            ui_.Panel(icon.gameObject(), "Icon", {{0.0f, 0.5f}, {46, 0}, {68, 68}}, boostColors[i])
+            // The boost's icon over its name, the time left in a bar along the bottom.
+            Image& icon = ui_.Panel(root_, fmt::format("BoostIcon{}", i), at, kPanel);
+            ui_.Panel(icon.gameObject(), "Icon", {{0.5f, 1.0f}, {0, -38}, {56, 56}}, boostColors[i])
                 .sprite = boostSprites[i];
+            ui_.Label(icon.gameObject(), "Label", {{0.5f, 0.5f}, {0, -10}, {180, 44}},
+                      boostNames[i], 30, kText);
+            ui_.Panel(icon.gameObject(), "BarBg", {{0.5f, 0.0f}, {0, 26}, {160, 20}}, kShade);
+            Image& bar = ui_.Panel(icon.gameObject(), "Bar", {{0.5f, 0.0f}, {0, 26}, {160, 20}},
+                                   boostColors[i]);
             icon.gameObject().SetActive(false);
             m_.activeBoostIcons.push_back(&icon.gameObject());
             m_.activeBoostPb.push_back(&bar);
@@ -386,7 +388,13 @@ private:
     void UpgradePanel() {
         GameObject& panels = ui_.Stretch(root_, "InGamePanels");
         m_.inGamePanels = &panels;
-        GameObject& upgradePanel = PopupCard(ui_, panels, "InGameUpgradePanel", {940, 1400}, "");
+        // As tall as its rows need (header above, a margin below), so two rows do not sit in
+        // an empty card; a long category still stops short of the screen's edges.
+        const float rowsHeight =
+            static_cast<float>(options_.upgradeRows) * InGameUpgradeSystem::kRowHeight +
+            InGameUpgradeSystem::kRowMargin;
+        const float height = std::clamp(180.0f + rowsHeight + 40.0f, 640.0f, 1400.0f);
+        GameObject& upgradePanel = PopupCard(ui_, panels, "InGameUpgradePanel", {940, height}, "");
         upgradePanel.SetActive(false);
         m_.inGameUpgradePanel = &upgradePanel;
         Image& header =
@@ -397,7 +405,7 @@ private:
         // Hung from its top edge under the header, so the rows stack downwards whatever their
         // count.
         GameObject& rows =
-            ui_.Rect(Card(upgradePanel), "Rows", {{0.5f, 1.0f}, {0, -180}, {880, 1100}});
+            ui_.Rect(Card(upgradePanel), "Rows", {{0.5f, 1.0f}, {0, -180}, {880, rowsHeight}});
         rows.GetComponent<RectTransform>()->pivot = glm::vec2(0.5f, 1.0f);
         m_.inGameUpgContainer = &rows;
         for (int p = 0; p < options_.upgradeRows; ++p) BuildUpgradeRow(ui_, rows, p);

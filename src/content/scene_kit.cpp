@@ -38,6 +38,11 @@ glm::quat FloorSignRotation(float yawDegrees) {
            glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0));
 }
 
+glm::quat FacingSignRotation(float yawDegrees, float pitchDegrees) {
+    return glm::angleAxis(glm::radians(yawDegrees), glm::vec3(0, 1, 0)) *
+           glm::angleAxis(glm::radians(pitchDegrees), glm::vec3(1, 0, 0));
+}
+
 glm::quat StandingSignRotation(float yawDegrees) {
     return glm::angleAxis(glm::radians(yawDegrees), glm::vec3(0, 1, 0));
 }

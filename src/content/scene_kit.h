@@ -30,6 +30,8 @@ GameObject& Shape(Runtime& rt, GameObject& parent, std::string name, PrimitiveMe
 
 // Rotation of a sign that lies on the floor and reads upright for a camera turned by `yaw`.
 glm::quat FloorSignRotation(float yawDegrees);
+// Rotation of a sign square to the view of a camera turned by `yaw` and tipped by `pitch`.
+glm::quat FacingSignRotation(float yawDegrees, float pitchDegrees);
 // Rotation of a sign that stands up and faces a camera turned by `yaw`.
 glm::quat StandingSignRotation(float yawDegrees);
 

@@ -219,8 +219,16 @@ void UiPainter::PaintDropdown(const Dropdown& dropdown, const Rect& rect, bool h
 void UiPainter::DrawText(UiBatch& batch, const Rect& rect, std::string_view text, float size,
                          const Color& color, Text::Align align) {
     if (text.empty() || size <= 0.0f || color.a <= 0.0f) return;
-    const float scale = size / FontAtlas::kBakePixels;
+    float scale = size / FontAtlas::kBakePixels;
     font_.Layout(text, rect.size().x / scale, lines_);
+    // A word too long for its plate ("INSPECTOR" on a name plate) shrinks until it fits
+    // instead of spilling over the edges.
+    float widest = 0.0f;
+    for (const TextLine& line : lines_) widest = std::max(widest, line.width * scale);
+    if (widest > rect.size().x && widest > 0.0f) {
+        scale *= rect.size().x / widest;
+        font_.Layout(text, rect.size().x / scale, lines_);
+    }
     const float lineHeight = font_.lineHeight() * scale;
     const float boxHeight = (font_.ascent() - font_.descent()) * scale;
     const float total = boxHeight + lineHeight * static_cast<float>(lines_.size() - 1);

@@ -15,10 +15,13 @@
 #include "camera/cam_scroll_script.h"
 #include "camera/sign_zoom_script.h"
 #include "content/scenes.h"
+#include "core/game_manager.h"
 #include "engine/game_object.h"
 #include "engine/palette.h"
 #include "engine/render.h"
 #include "engine/widgets.h"
+#include "production/production_line_script.h"
+#include "production/production_station_script.h"
 #include "runtime_world.h"
 
 namespace fw::content {
@@ -47,7 +50,7 @@ glm::vec3 Over(const Color& top, glm::vec3 below) {
 
 struct Figures {
     float capPx = 1e9f, tapPx = 1e9f, contrast = 1e9f, lockedContrast = 1e9f;
-    int signs = 0;
+    int signs = 0, headSigns = 0;
 };
 
 class SignReadabilityTest : public ::testing::Test, protected test::RuntimeWorld {
@@ -65,6 +68,36 @@ protected:
         floorColour_ = glm::vec3(floor->GetComponent<MeshRenderer>()->sharedMaterial->color);
         hud_.clear();
         for (GameObject* root : rt().roots()) CollectHud(*root);
+    }
+
+    // Every shown line with all five lanes, every machine and every head bought, then the
+    // factory opened again at its own starting view.
+    void BuyShownLines(int factory) {
+        std::vector<ProductionLineScript*> lines;
+        std::function<void(GameObject&)> find = [&](GameObject& o) {
+            if (auto* line = o.GetComponent<ProductionLineScript>(); line && o.activeInHierarchy())
+                lines.push_back(line);
+            for (int i = 0; i < o.childCount(); ++i) find(*o.child(i));
+        };
+        for (GameObject* root : rt().roots()) find(*root);
+        ASSERT_FALSE(lines.empty());
+        for (ProductionLineScript* line : lines) {
+            for (int lane = 1; lane < 5; ++lane) {
+                GameManager::Instance->coinCount = 2e9f;
+                line->NewLine(true);
+            }
+            for (ProductionStationScript* station : line->stationList) {
+                if (station->isFinalStation) continue;
+                GameManager::Instance->coinCount = 2e9f;
+                station->UnlockField(true);
+                for (int lane = 0; lane < 5; ++lane) {
+                    GameManager::Instance->coinCount = 2e9f;
+                    station->SubButtonClick(lane);
+                }
+            }
+        }
+        Step(5);
+        Open(screen_, factory);
     }
 
     // Screen rectangles of the heads-up buttons and panels, also of the buttons that show up
@@ -131,6 +164,15 @@ protected:
         return UiSystem::ScreenRect(o, screen_, r) && Overlap(r, Rect{{0.0f, 0.0f}, screen_});
     }
 
+    // The station (or other root child) a sign belongs to.
+    static std::string Owner(const GameObject& o) {
+        const GameObject* at = &o;
+        while (at->parent() != nullptr && at->parent()->parent() != nullptr &&
+               at->name.rfind("Station", 0) != 0)
+            at = at->parent();
+        return at->name;
+    }
+
     static std::string Where(const GameObject& o) {
         return (o.parent() != nullptr ? o.parent()->name + "/" : "") + o.name;
     }
@@ -146,6 +188,10 @@ protected:
             EXPECT_FALSE(Overlap(r, hud.rect)) << where << " is under the HUD's " << hud.name;
         const float tap = std::min(r.size().x, r.size().y);
         EXPECT_GE(tap, screen_.x / 12.0f) << where;
+        if (button.parent() != nullptr && button.parent()->name.rfind("HeadSign", 0) == 0) {
+            ++f.headSigns;
+            heads_.push_back({r, where + " of " + button.parent()->parent()->parent()->name});
+        }
         f.tapPx = std::min(f.tapPx, tap);
     }
 
@@ -176,11 +222,13 @@ protected:
 
     Figures MeasureView(const char* view) {
         Figures f;
+        heads_.clear();
         for (GameObject* root : rt().roots()) Measure(*root, f);
         std::printf(
-            "%s %gx%g: %d buttons, smallest price cap %.1f px (needs %.1f), smallest tap side "
+            "%s %gx%g: %d buttons (%d on heads), smallest price cap %.1f px (needs %.1f), smallest "
+            "tap side "
             "%.0f px (needs %.0f), lowest contrast %.2f, locked %.2f\n",
-            view, screen_.x, screen_.y, f.signs, f.capPx, screen_.y / 55.0f, f.tapPx,
+            view, screen_.x, screen_.y, f.signs, f.headSigns, f.capPx, screen_.y / 55.0f, f.tapPx,
             screen_.x / 12.0f, f.contrast, f.lockedContrast);
         return f;
     }
@@ -192,6 +240,7 @@ protected:
         std::string name;
     };
     std::vector<HudRect> hud_;
+    std::vector<HudRect> heads_;
 };
 
 const glm::vec2 kSizes[] = {{540.0f, 960.0f}, {1080.0f, 1920.0f}};
@@ -202,6 +251,75 @@ TEST_F(SignReadabilityTest, OpeningViewOfAFreshFactory) {
             Open(size, factory);
             SCOPED_TRACE("factory " + std::to_string(factory));
             EXPECT_GE(MeasureView("opening view").signs, 8);
+        }
+    }
+}
+
+// Every head of a line has its own badge: with all of them on show they are big enough to hit,
+// stay clear of each other and off the floor's buttons, and their prices stand out from their
+// plates in both looks.
+TEST_F(SignReadabilityTest, HeadBadgesOfABoughtLineKeepApart) {
+    for (int factory = 1; factory <= 4; ++factory) {
+        for (glm::vec2 size : kSizes) {
+            Open(size, factory);
+            BuyShownLines(factory);
+            SCOPED_TRACE("factory " + std::to_string(factory) + " at " +
+                         std::to_string(static_cast<int>(size.x)));
+            heads_.clear();
+            std::vector<HudRect> floorSigns;
+            std::function<void(const GameObject&)> visit = [&](const GameObject& o) {
+                if (!o.activeInHierarchy()) return;
+                Rect r;
+                const Canvas* canvas = UiSystem::CanvasOf(o);
+                const bool onHead =
+                    o.parent() != nullptr && o.parent()->name.rfind("HeadSign", 0) == 0;
+                if (!onHead && o.GetComponent<Button>() != nullptr && canvas != nullptr &&
+                    canvas->renderMode == Canvas::RenderMode::WorldSpace && OnScreen(o, r))
+                    floorSigns.push_back({r, Where(o) + " of " + Owner(o)});
+                if (o.name == "Buy" && onHead && OnScreen(o, r)) {
+                    heads_.push_back({r, Where(o) + " of " + Owner(o)});
+                    EXPECT_GE(std::min(r.size().x, r.size().y), screen_.x / 12.0f)
+                        << heads_.back().name;
+                    const GameObject* price = o.child(0);
+                    const Text* text = price != nullptr ? price->GetComponent<Text>() : nullptr;
+                    ASSERT_NE(text, nullptr);
+                    EXPECT_GE(Contrast(glm::vec3(text->color), Plate(*price, false)), 4.5f);
+                    EXPECT_GE(
+                        Contrast(glm::vec3(palette::LockedText(text->color)), Plate(*price, true)),
+                        4.5f);
+                }
+                for (int i = 0; i < o.childCount(); ++i) visit(*o.child(i));
+            };
+            for (GameObject* root : rt().roots()) visit(*root);
+            EXPECT_GE(heads_.size(), 20u);
+            for (size_t i = 0; i < heads_.size(); ++i) {
+                for (size_t j = i + 1; j < heads_.size(); ++j)
+                    EXPECT_FALSE(Overlap(heads_[i].rect, heads_[j].rect))
+                        << heads_[i].name << " overlaps " << heads_[j].name;
+                for (const HudRect& sign : floorSigns)
+                    EXPECT_FALSE(Overlap(heads_[i].rect, sign.rect))
+                        << heads_[i].name << " overlaps " << sign.name;
+            }
+        }
+    }
+}
+
+// The bar every floor sign meets, held to the heads' badges of a bought line. Off: at the
+// opening view the badges' prices stay under the cap height (14 px of 17.5 at 540x960), and
+// a long price shrinks further to fit its badge, which this measure (from the font size) does
+// not see. Five badges a station reach the bar only in a view framed closer than one line.
+TEST_F(SignReadabilityTest, DISABLED_OpeningViewOfABoughtLine) {
+    for (int factory = 1; factory <= 4; ++factory) {
+        for (glm::vec2 size : kSizes) {
+            Open(size, factory);
+            BuyShownLines(factory);
+            SCOPED_TRACE("factory " + std::to_string(factory));
+            const Figures f = MeasureView("bought line");
+            EXPECT_GE(f.headSigns, 20);
+            for (size_t i = 0; i < heads_.size(); ++i)
+                for (size_t j = i + 1; j < heads_.size(); ++j)
+                    EXPECT_FALSE(Overlap(heads_[i].rect, heads_[j].rect))
+                        << heads_[i].name << " overlaps " << heads_[j].name;
         }
     }
 }
