@@ -55,6 +55,10 @@ EM_JS(void, fw_replace_canvas, (const char* selector), {
     old.parentNode.replaceChild(fresh, old);
     Module.canvas = fresh;
 });
+// The page's safe-area insets of the canvas in CSS pixels: 0 top, 1 right, 2 bottom, 3 left.
+EM_JS(double, fw_page_safe_inset, (int edge), {
+    return Module.fwSafe ? Module.fwSafe.insets[edge] : 0;
+});
 EM_JS(void, fw_page_frame_done, (double ms, double stepMs, int first), {
     if (Module.fwFrameDone) Module.fwFrameDone(ms, stepMs, !!first);
 });
@@ -131,6 +135,11 @@ glm::ivec2 WebFront::State::SyncSize() {
     }
     css = glm::vec2(std::max(w, 1.0), std::max(h, 1.0));
     runtime.SetScreenSize(glm::vec2(drawable));
+    const glm::vec2 perCss = glm::vec2(drawable) / css;
+    runtime.SetSafeInsets({static_cast<float>(fw_page_safe_inset(0)) * perCss.y,
+                           static_cast<float>(fw_page_safe_inset(1)) * perCss.x,
+                           static_cast<float>(fw_page_safe_inset(2)) * perCss.y,
+                           static_cast<float>(fw_page_safe_inset(3)) * perCss.x});
     input.SetViewport(css, glm::vec2(drawable));
     overlay.SetScreenSize(glm::vec2(drawable));
     return drawable;
