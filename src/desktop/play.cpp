@@ -388,7 +388,7 @@ glm::ivec2 PlayLoop::SyncSize() {
     runtime_->SetScreenSize(glm::vec2(drawable));
     runtime_->SetSafeInsets(options_.safeInsets);
     input_.SetViewport(window_.WindowSize(), glm::vec2(drawable));
-    overlay_.SetScreenSize(glm::vec2(drawable));
+    overlay_.SetScreenSize(glm::vec2(drawable), options_.safeInsets);
     return drawable;
 }
 

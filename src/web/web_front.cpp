@@ -141,7 +141,7 @@ glm::ivec2 WebFront::State::SyncSize() {
                            static_cast<float>(fw_page_safe_inset(2)) * perCss.y,
                            static_cast<float>(fw_page_safe_inset(3)) * perCss.x});
     input.SetViewport(css, glm::vec2(drawable));
-    overlay.SetScreenSize(glm::vec2(drawable));
+    overlay.SetScreenSize(glm::vec2(drawable), runtime.safeInsets());
     return drawable;
 }
 
