@@ -112,6 +112,7 @@ struct WebFront::State {
     glm::ivec2 drawable{0};
     glm::vec2 css{1.0f};
     FramePacer pacer;
+    std::unique_ptr<PageHooks> hooks;
     double startMs = 0.0, lastFrameMs = 0.0;
     bool firstFrame = true, hidden = false, paused = false, quit = false;
     int frames = 0;
@@ -328,7 +329,7 @@ bool WebFront::Start(std::string& why) {
     emscripten_set_visibilitychange_callback(&s, EM_TRUE, &OnVisibility);
     emscripten_set_beforeunload_callback(&s, &OnUnload);
     s.startMs = emscripten_get_now();
-    InstallPageHooks(s.runtime);
+    s.hooks = std::make_unique<PageHooks>(s.runtime);
     emscripten_request_animation_frame_loop(&OnFrame, &s);
     return true;
 }

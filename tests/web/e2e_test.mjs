@@ -18,12 +18,13 @@ const problems = [];
 page.on('pageerror', (e) => problems.push(e.message));
 page.on('console', (m) => { if (m.type() === 'error') problems.push(m.text()); });
 
+// The hooks take the handle the front end gives the page.
 const hook = (name, ...args) => page.evaluate((n, a) =>
   Module.ccall(n, typeof a[0] === 'string' || a.length === 0 ? 'string' : 'number',
-               a.map(() => 'string'), a), name, args);
-const rects = async (name) => (await page.evaluate((n) => Module.ccall('fw_hook_rects', 'string', ['string'], [n]), name))
+               ['number', ...a.map(() => 'string')], [Module.fwHooks, ...a]), name, args);
+const rects = async (name) => (await hook('fw_hook_rects', name))
   .split(';').filter(Boolean).map((r) => r.split(',').map(Number));
-const pref = (key) => page.evaluate((k) => Module.ccall('fw_hook_pref', 'number', ['string'], [k]), key);
+const pref = (key) => page.evaluate((k) => Module.ccall('fw_hook_pref', 'number', ['number', 'string'], [Module.fwHooks, k]), key);
 const frames = () => page.evaluate(() => Module.fwStats.count);
 // Software WebGL on a machine busy with other tests can take a tenth of a second a frame.
 async function waitFrames(n) {
