@@ -210,7 +210,7 @@ void PlayLoop::Restart() {
     DetachDevices();
     runtime_ = &options_.restart();
     router_.Rebind(*runtime_);
-    widgets_.Revalidate(*runtime_);
+    widgets_ = WidgetInput();  // what it held belonged to the old run
     AttachDevices();
     SyncSize();
     paused_ = false;
