@@ -37,7 +37,7 @@ const pick = async (which) => (await page.evaluate((n, w) => Module.fwStats.rece
   .sort((a, b) => a - b);
 const q = (list, f) => list[Math.min(list.length - 1, Math.floor(f * list.length))].toFixed(2);
 const work = await pick('times'), steps = await pick('steps'), gaps = await pick('intervals');
-const scene = await page.evaluate(() => Module.ccall('fw_hook_rects', 'string', ['string'], ['Floor']));
+const scene = await page.evaluate(() => Module.ccall('fw_hook_rects', 'string', ['number', 'string'], [Module.fwHooks, 'Floor']));
 console.log(`first frame ${firstFrameMs} ms after navigation (fresh profile, loopback)`);
 console.log(`${frames} frames${args.save ? ` from ${path.basename(args.save)}` : ''}: ` +
             `game work median ${q(work, 0.5)} ms, p99 ${q(work, 0.99)} ms ` +

@@ -105,7 +105,8 @@ for (const f of cached.slice(1)) {
   const data = fs.readFileSync(path.join(args.out, f));
   hash.update(f === 'fillworks.js' ? data.toString('latin1').replace(/"package_uuid":"[^"]*"/, '') : data);
 }
-const version = hash.digest('hex').slice(0, 12);
+// The game's own version first, as `fillworks --version` prints it, then what this build holds.
+const version = `${args.version ? `${args.version}-` : ''}${hash.digest('hex').slice(0, 12)}`;
 const sw = fs.readFileSync(path.join(args.page, 'sw.js'), 'utf8')
   .replace('@VERSION@', version).replace('@FILES@', JSON.stringify([...cached, 'version.txt']));
 fs.writeFileSync(path.join(args.out, 'sw.js'), sw);

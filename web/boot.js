@@ -95,8 +95,64 @@
     window.addEventListener(type, unlockAudio, { capture: true, passive: true });
   }
 
+  // The screen's safe area (notch, home bar) as insets of the canvas, in CSS pixels: top,
+  // right, bottom, left. CSS knows them as env(safe-area-inset-*); a probe element reads them.
+  // `?safe=T,R,B,L` stands in for a notched phone in tests and screenshots.
+  const safe = { insets: [0, 0, 0, 0] };
+  const forced = new URLSearchParams(location.search).get('safe');
+  const probe = document.createElement('div');
+  probe.style.cssText = 'position:fixed;visibility:hidden;pointer-events:none;' +
+    'padding:env(safe-area-inset-top,0) env(safe-area-inset-right,0) ' +
+    'env(safe-area-inset-bottom,0) env(safe-area-inset-left,0)';
+  document.body.appendChild(probe);
+  function measureSafeArea() {
+    let edge;
+    if (forced) {
+      edge = forced.split(',').map(Number).map((v) => (Number.isFinite(v) ? v : 0));
+    } else {
+      const st = getComputedStyle(probe);
+      edge = [st.paddingTop, st.paddingRight, st.paddingBottom, st.paddingLeft].map(parseFloat);
+    }
+    const box = document.getElementById('canvas').getBoundingClientRect();
+    const w = window.innerWidth, h = window.innerHeight;
+    safe.insets = [Math.max(0, edge[0] - box.top), Math.max(0, edge[1] - (w - box.right)),
+                   Math.max(0, edge[2] - (h - box.bottom)), Math.max(0, edge[3] - box.left)];
+  }
+  measureSafeArea();
+  window.addEventListener('resize', measureSafeArea);
+  window.addEventListener('orientationchange', measureSafeArea);
+
+  // The settings panel's backup: a download, and the file picker (both asked for within the
+  // frame that runs the tap's click, so the browser still counts the tap as their gesture).
+  function download(name, text) {
+    const a = document.createElement('a');
+    a.href = URL.createObjectURL(new Blob([text], { type: 'application/json' }));
+    a.download = name;
+    a.click();
+    setTimeout(() => URL.revokeObjectURL(a.href), 10000);
+  }
+  function importText(text) {
+    const why = Module.ccall('fw_shell_import_text', 'string', ['number', 'string'],
+                             [Module.fwShell, text]);
+    return why ? Promise.reject(new Error(why)) : Module.fwPrefs.importing;
+  }
+  function pickSave() {
+    const input = document.createElement('input');
+    input.type = 'file';
+    input.accept = '.json,application/json';
+    input.onchange = () => {
+      const file = input.files && input.files[0];
+      if (!file) return;
+      file.text().then(importText).catch((e) => console.warn('fillworks: not imported:', e.message));
+    };
+    input.click();
+  }
+
   window.Module = {
     fwAudio: audio,
+    fwSafe: safe,
+    fwDownload: download,
+    fwPickSave: pickSave,
     canvas: document.getElementById('canvas'),
     fwSay: say,
     fwStats: stats,
@@ -115,28 +171,26 @@
       Module.addRunDependency('fw-boot');
       holdTheLock()
         .then(() => Module.fwPrefs.open())
-        .then(() => fetchRemoteTuning())
+        .then(() => Promise.all([fetchRemoteTuning(), version]))
         .then(() => Module.removeRunDependency('fw-boot'));
     }],
   };
 
-  // For makers at the console.
+  // For makers at the console; the same checks and file as the settings panel's buttons.
+  const exportText = () => Module.ccall('fw_shell_export_text', 'string', ['number'],
+                                        [Module.fwShell]);
   window.fillworks = {
     reports: () => Module.fwPrefs.reports(),
     stats: stats,
-    exportSave: () => Module.fwPrefs.exportSave(),
+    exportSave: () => Promise.resolve(exportText()),
     // Takes the text of an exported save (or of `scripts/web-save-from-db`) and restarts.
-    importSave: (text) => Module.fwPrefs.importSave(text).then(() => location.reload()),
-    downloadSave: () => Module.fwPrefs.exportSave().then((text) => {
-      const a = document.createElement('a');
-      a.href = URL.createObjectURL(new Blob([text], { type: 'application/json' }));
-      a.download = 'fillworks-save.json';
-      a.click();
-    }),
+    importSave: (text) => importText(text),
+    downloadSave: () => Promise.resolve(download('fillworks-save.json', exportText())),
   };
 
-  fetch('version.txt').then((r) => (r.ok ? r.text() : '')).then((v) => {
-    window.fillworks.version = v.trim();
+  // The build's version as the offline copy's cache names it; the settings panel shows it.
+  const version = fetch('version.txt').then((r) => (r.ok ? r.text() : '')).then((v) => {
+    window.fillworks.version = Module.fwVersion = v.trim();
     console.info('fillworks: build', window.fillworks.version);
   }).catch(() => {});
 

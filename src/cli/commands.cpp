@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 
 #include "content/factory_layout.h"
 #include "content/factory_scene.h"
+#include "platform/build_version.h"
 #include "platform/data_dir.h"
 #include "platform/small_file.h"
 #include "sim/balance_report.h"
@@ -26,6 +28,8 @@
 #if defined(FW_HAS_DESKTOP)
 #include "desktop/maker_panels.h"
 #include "desktop/play.h"
+#include "desktop/url_store_page.h"
+#include "platform/file_app_shell.h"
 #else
 #include "core/game_manager.h"
 #include "core/game_script.h"
@@ -49,6 +53,7 @@ struct PlayArgs {
     std::string shadows = "auto";
     std::string input;
     int fps = 60;
+    std::string safeArea;  // "T,R,B,L" drawable pixels the interface keeps clear of
 };
 
 struct SimArgs {
@@ -93,6 +98,18 @@ bool RemoteConfigUsable(const char* command, const std::string& path) {
     std::fprintf(stderr, "fillworks: %s --remote-config %s: the file %s\n", command, path.c_str(),
                  why.c_str());
     return false;
+}
+
+// Four insets, "141,0,102,0": top, right, bottom, left.
+[[maybe_unused]] bool ParseInsets(const std::string& text, ScreenInsets& out) {
+    if (text.empty()) return true;
+    int consumed = 0;
+    if (std::sscanf(text.c_str(), "%f,%f,%f,%f%n", &out.top, &out.right, &out.bottom, &out.left,
+                    &consumed) != 4)
+        return false;
+    for (float v : {out.top, out.right, out.bottom, out.left})
+        if (!(v >= 0.0f && v <= 4096.0f)) return false;
+    return consumed == static_cast<int>(text.size());
 }
 
 bool ParseWindow(const std::string& text, int& w, int& h) {
@@ -157,9 +174,21 @@ int Play(const PlayArgs& args) {
         }
         options.input = &script;
     }
+    if (!ParseInsets(args.safeArea, options.safeInsets)) {
+        std::fprintf(stderr, "fillworks play: --safe-area takes TOP,RIGHT,BOTTOM,LEFT pixels\n");
+        return 2;
+    }
     sim::SessionOptions session;
     session.dataDir = DataDirOr(args.dataDir);
     session.remoteConfig = args.remoteConfig;
+    platform::FileAppShell* shell = nullptr;
+    session.frontEndServices = [&](platform::ServiceHost& host) {
+        host.store = std::make_unique<desktop::UrlStorePage>();
+        auto made =
+            std::make_unique<platform::FileAppShell>(session.dataDir, *host.prefs, *host.clock);
+        shell = made.get();
+        host.shell = std::move(made);
+    };
     sim::GameSession game(session);
     options.scene = args.scene;
     options.dataDir = session.dataDir;
@@ -175,8 +204,19 @@ int Play(const PlayArgs& args) {
                                               : desktop::PlayOptions::Shadows::Auto;
     if (game.host().prefsOutcome == platform::PreferenceOpenOutcome::InUse) return 1;
     game.Start(args.scene);
-    desktop::MakerPanels panels(game.runtime(), options.capturePanel);
-    options.drawPanels = [&panels] { panels.Draw(); };
+    std::optional<desktop::MakerPanels> panels;
+    panels.emplace(game.runtime(), options.capturePanel);
+    options.drawPanels = [&panels] { panels->Draw(); };
+    options.fileDropped = [shell](const std::filesystem::path& path) { shell->FileDropped(path); };
+    std::optional<platform::PreferenceEntries> imported;
+    options.restartPending = [&] { return (imported = shell->TakeImport()).has_value(); };
+    options.restart = [&]() -> Runtime& {
+        panels.reset();
+        game.Restart(*imported, args.scene);
+        shell->NoteImported();
+        panels.emplace(game.runtime(), options.capturePanel);
+        return game.runtime();
+    };
     int code = desktop::RunPlay(game.runtime(), options);
     game.Quit();
     return FinalSave(game, code);
@@ -267,7 +307,7 @@ int Sim(const SimArgs& args) {
 
 int Run(int argc, char** argv) {
     CLI::App app{"Fillworks: an idle factory game"};
-    app.set_version_flag("--version", std::string("fillworks ") + FW_VERSION);
+    app.set_version_flag("--version", "fillworks " + std::string(platform::BuildVersion()));
     app.require_subcommand(1);
 
     PlayArgs play;
@@ -288,6 +328,9 @@ int Run(int argc, char** argv) {
     playCmd->add_option("--input", play.input, "Input script: timed taps and keys");
     playCmd->add_option("--fps", play.fps, "Frame cap per second (0: none)")
         ->check(CLI::Range(0, 1000));
+    playCmd->add_option("--safe-area", play.safeArea,
+                        "Screen edges the interface keeps clear of, TOP,RIGHT,BOTTOM,LEFT pixels "
+                        "(as a notched phone's)");
     playCmd
         ->add_option("--shadows", play.shadows,
                      "Shadow pass: on, off, or auto (off on a software renderer)")

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/preference_store.h"
 #include "progression/in_game_upgrade_system.h"
 #include "progression/income_upg_bt_script.h"
 #include "ui/hud_feedback.h"
@@ -174,7 +175,7 @@ private:
     }
 
     void SettingsPanel() {
-        GameObject& settingsPanel = PopupCard(ui_, root_, "SettingsPanel", {760, 820}, "Settings");
+        GameObject& settingsPanel = PopupCard(ui_, root_, "SettingsPanel", {760, 1160}, "Settings");
         m_.settingsPanel = &settingsPanel;
         GameObject& card = Card(settingsPanel);
         m_.btSound = &Toggle(ui_, card, "SoundBt", {{0.5f, 1.0f}, {0, -240}, {560, 120}}, "Sound",
@@ -185,11 +186,34 @@ private:
                                       kPanelLight, [mgr = mgr_] { mgr->privacyBtClick(); })
                             .gameObject();
         ui_.Label(*m_.privacyBt, "Label", {{0.5f, 0.5f}, {0, 0}, {560, 120}}, "Privacy", 44, kBlue);
+        SaveBackupRows(card);
         GameObject& closeSettings =
             ui_.ButtonBox(card, "Close", {{0.5f, 0.0f}, {0, 110}, {400, 120}}, kBlue,
                           [&settingsPanel] { settingsPanel.SetActive(false); })
                 .gameObject();
         ui_.Label(closeSettings, "Label", {{0.5f, 0.5f}, {0, 0}, {400, 120}}, "Close", 48, kText);
+    }
+
+    // The player's backup: export and import side by side, how the last one went, a warning
+    // while nothing is being saved, and the build's version.
+    void SaveBackupRows(GameObject& card) {
+        const auto half = [&](std::string_view name, float x, std::string_view label,
+                              std::function<void()> onClick) {
+            Button& b = ui_.ButtonBox(card, name, {{0.5f, 1.0f}, {x, -690}, {270, 120}}, kBlue,
+                                      std::move(onClick));
+            ui_.Label(b.gameObject(), "Label", {{0.5f, 0.5f}, {0, 0}, {250, 110}}, label, 38,
+                      kText);
+        };
+        half("ExportSaveBt", -145, "Export save", [mgr = mgr_] { mgr->exportSaveBtClick(); });
+        half("ImportSaveBt", 145, "Import save", [mgr = mgr_] { mgr->importSaveBtClick(); });
+        m_.saveNoteText =
+            &ui_.Label(card, "SaveNote", {{0.5f, 1.0f}, {0, -805}, {700, 90}}, "", 30, kBlue);
+        m_.saveStatusLine = &ui_.Label(card, "SaveStatus", {{0.5f, 1.0f}, {0, -885}, {700, 50}},
+                                       platform::kSaveFailedMessage, 34, kRed)
+                                 .gameObject();
+        m_.saveStatusLine->SetActive(false);
+        m_.versionText =
+            &ui_.Label(card, "Version", {{0.5f, 1.0f}, {0, -950}, {700, 44}}, "", 30, kDarkText);
     }
 
     // Boosts, in the top bar left of the money: rewarded buttons, and in each one's place while

@@ -20,17 +20,20 @@ Rect Around(glm::vec2 c, glm::vec2 half) {
 }  // namespace
 
 float AdOverlay::Unit() const {
-    return std::min(screen_.x / 1080.0f, screen_.y / 1920.0f);
+    const glm::vec2 fit = screen_ - glm::vec2(safe_.left + safe_.right, safe_.top + safe_.bottom);
+    if (fit.x <= 0.0f || fit.y <= 0.0f) return std::min(screen_.x / 1080.0f, screen_.y / 1920.0f);
+    return std::min(fit.x / 1080.0f, fit.y / 1920.0f);
 }
 
 Rect AdOverlay::CloseButton() const {
     const float u = Unit();
-    const glm::vec2 c(screen_.x - 90.0f * u, screen_.y - 90.0f * u);
+    const glm::vec2 c(screen_.x - safe_.right - 90.0f * u, screen_.y - safe_.top - 90.0f * u);
     return Around(c, glm::vec2(52.0f * u));
 }
 
 Rect AdOverlay::Banner() const {
-    return Rect{glm::vec2(0.0f), glm::vec2(screen_.x, 150.0f * Unit())};
+    return Rect{glm::vec2(0.0f, safe_.bottom),
+                glm::vec2(screen_.x, safe_.bottom + 150.0f * Unit())};
 }
 
 bool AdOverlay::Capture(const PointerEvent& e) {
@@ -62,7 +65,8 @@ void AdOverlay::Paint(UiPainter& painter, UiBatch& batch, double now) {
     if (!video) {
         lastKind_ = platform::SimulatedAdKind::None;
         const Rect strip = Banner();
-        batch.AddRect(strip, Color(0.12f, 0.13f, 0.18f, 0.96f));
+        // Under a home bar the banner's ground reaches the screen's edge.
+        batch.AddRect(Rect{glm::vec2(0.0f), strip.max}, Color(0.12f, 0.13f, 0.18f, 0.96f));
         batch.AddRect(Rect{{0.0f, strip.max.y - 3.0f * u}, strip.max},
                       Color(1.0f, 0.78f, 0.2f, 1.0f));
         const Rect badge =

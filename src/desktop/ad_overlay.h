@@ -18,7 +18,12 @@ class AdOverlay final : public PointerCapture {
 public:
     explicit AdOverlay(platform::SimulatedAdService* ads) : ads_(ads) {}
 
-    void SetScreenSize(glm::vec2 size) { screen_ = size; }
+    // The banner sits on the safe area's bottom edge and the close button in its top corner,
+    // both scaled as the interface is.
+    void SetScreenSize(glm::vec2 size, const ScreenInsets& safe = {}) {
+        screen_ = size;
+        safe_ = safe;
+    }
     bool videoShowing() const { return ads_ != nullptr && ads_->IsShowing(); }
     bool bannerShowing() const { return ads_ != nullptr && ads_->bannerVisible(); }
 
@@ -36,6 +41,7 @@ private:
 
     platform::SimulatedAdService* ads_;
     glm::vec2 screen_{540.0f, 960.0f};
+    ScreenInsets safe_;
     bool closePressed_ = false;
     bool bannerPressed_ = false;
     float shownSeconds_ = 0.0f;  // the length of the video being shown, for its progress bar

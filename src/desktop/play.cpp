@@ -47,24 +47,25 @@ class PointerRouter final : public PointerCapture {
 public:
     PointerRouter(Runtime& runtime, const ImGuiLayer& imgui, AdOverlay& overlay,
                   WidgetInput& widgets)
-        : runtime_(runtime), imgui_(imgui), overlay_(overlay), widgets_(widgets) {}
+        : runtime_(&runtime), imgui_(imgui), overlay_(overlay), widgets_(widgets) {}
+    void Rebind(Runtime& runtime) { runtime_ = &runtime; }
 
     bool Capture(const PointerEvent& e) override {
         if (e.kind == PointerEvent::Kind::Down && imgui_.WantsMouse()) return true;
         if (overlay_.Capture(e)) return true;
         switch (e.kind) {
             case PointerEvent::Kind::Down:
-                return widgets_.PointerDown(runtime_, e.position);
+                return widgets_.PointerDown(*runtime_, e.position);
             case PointerEvent::Kind::Move:
-                return widgets_.PointerMove(runtime_, e.position);
+                return widgets_.PointerMove(*runtime_, e.position);
             case PointerEvent::Kind::Up:
-                return widgets_.PointerUp(runtime_, e.position);
+                return widgets_.PointerUp(*runtime_, e.position);
         }
         return false;
     }
 
 private:
-    Runtime& runtime_;
+    Runtime* runtime_;
     const ImGuiLayer& imgui_;
     AdOverlay& overlay_;
     WidgetInput& widgets_;
@@ -77,7 +78,7 @@ private:
 class PlayLoop {
 public:
     PlayLoop(Runtime& runtime, const PlayOptions& options)
-        : runtime_(runtime),
+        : runtime_(&runtime),
           options_(options),
           overlay_(dynamic_cast<platform::SimulatedAdService*>(runtime.services().ads)),
           router_(runtime, imgui_, overlay_, widgets_),
@@ -94,6 +95,9 @@ public:
 private:
     int OpenGraphics();
     void ConnectDevices();
+    void AttachDevices();
+    void DetachDevices();
+    void Restart();
     void PollInput();
     void Handle(const SDL_Event& e);
     void HandleWindowEvent(Uint8 event);
@@ -105,13 +109,14 @@ private:
     glm::ivec2 SyncSize();
     void TakeScreenshot(glm::ivec2 size);
 
-    Runtime& runtime_;
+    Runtime* runtime_;  // replaced when the game restarts on an imported save
     const PlayOptions& options_;
     GlWindow window_;
     FontAtlas font_;
     std::unique_ptr<Frame> frame_;
     ImGuiLayer imgui_;
     MixerSink sound_;
+    bool soundOpen_ = false;
     platform::Haptics* previousHaptics_ = nullptr;
     std::optional<RumbleHaptics> rumble_;
     SdlInput input_;
@@ -137,8 +142,8 @@ int PlayLoop::Open() {
     if (!imgui_.Init(window_)) spdlog::warn("play: ImGui could not start; panels are off");
     ConnectDevices();
     SyncSize();
-    if (runtime_.activeSceneIndex() < 0 && runtime_.sceneCount() > 0) {
-        runtime_.LoadScene(std::clamp(options_.scene, 0, runtime_.sceneCount() - 1));
+    if (runtime_->activeSceneIndex() < 0 && runtime_->sceneCount() > 0) {
+        runtime_->LoadScene(std::clamp(options_.scene, 0, runtime_->sceneCount() - 1));
     }
     start_ = Clock::now();
     last_ = start_;
@@ -183,14 +188,33 @@ int PlayLoop::OpenGraphics() {
 // Sound and rumble stand in for the runtime's until Finish.
 void PlayLoop::ConnectDevices() {
     std::string why;
-    if (sound_.Open(why)) {
-        runtime_.audio().sink = &sound_;
-    } else {
-        spdlog::info("play: no audio device ({}); running silent", why);
-    }
-    previousHaptics_ = runtime_.services().haptics;
+    soundOpen_ = sound_.Open(why);
+    if (!soundOpen_) spdlog::info("play: no audio device ({}); running silent", why);
+    AttachDevices();
+}
+
+void PlayLoop::AttachDevices() {
+    if (soundOpen_) runtime_->audio().sink = &sound_;
+    previousHaptics_ = runtime_->services().haptics;
     rumble_.emplace(previousHaptics_);
-    runtime_.services().haptics = &*rumble_;
+    runtime_->services().haptics = &*rumble_;
+}
+
+void PlayLoop::DetachDevices() {
+    runtime_->audio().sink = nullptr;
+    runtime_->services().haptics = previousHaptics_;
+}
+
+// The window, its context and devices stay; the game behind them is a new run.
+void PlayLoop::Restart() {
+    DetachDevices();
+    runtime_ = &options_.restart();
+    router_.Rebind(*runtime_);
+    widgets_ = WidgetInput();  // what it held belonged to the old run
+    AttachDevices();
+    SyncSize();
+    paused_ = false;
+    firstFrame_ = true;
 }
 
 bool PlayLoop::Tick() {
@@ -206,7 +230,7 @@ bool PlayLoop::Tick() {
 
     const glm::ivec2 size = SyncSize();
     const double seconds = StepRuntime();
-    DrawFrame(runtime_, *frame_, widgets_, overlay_, size, seconds);
+    DrawFrame(*runtime_, *frame_, widgets_, overlay_, size, seconds);
     if (imgui_.BeginFrame(static_cast<bool>(options_.drawPanels) || devPanel_)) {
         DrawPanels();
         imgui_.EndFrame();
@@ -219,6 +243,7 @@ bool PlayLoop::Tick() {
         running_ = false;
     }
     Present();
+    if (running_ && options_.restartPending && options_.restartPending()) Restart();
     const Clock::time_point presented = Clock::now();
     stats_->Add(std::chrono::duration<double, std::milli>(presented - frameStart).count());
     // A window in the background shows nothing the player looks at: half the rate will do.
@@ -234,11 +259,11 @@ int PlayLoop::Finish() {
     // Closed before the frame budget ran out: draw once more for the picture.
     if (!options_.screenshot.empty() && !budgetSpent_) {
         const glm::ivec2 size = SyncSize();
-        DrawFrame(runtime_, *frame_, widgets_, overlay_, size,
+        DrawFrame(*runtime_, *frame_, widgets_, overlay_, size,
                   std::chrono::duration<double>(Clock::now() - start_).count());
         TakeScreenshot(size);
     }
-    runtime_.SendApplicationQuit();
+    runtime_->SendApplicationQuit();
     if (options_.stats) {
         const double seconds = std::chrono::duration<double>(Clock::now() - start_).count();
         fmt::print("{} fps={:.1f} cap={} vsync={}\n", stats_->Line(),
@@ -247,13 +272,12 @@ int PlayLoop::Finish() {
     }
     std::fflush(stdout);
 
-    runtime_.audio().sink = nullptr;
-    runtime_.services().haptics = previousHaptics_;
+    DetachDevices();
     return exitCode_;
 }
 
 void PlayLoop::PollInput() {
-    widgets_.Revalidate(runtime_);
+    widgets_.Revalidate(*runtime_);
     if (scripted_)
         scripted_->Push(frames_, window_.WindowSize(), glm::vec2(window_.DrawableSize()));
     SDL_Event e;
@@ -275,16 +299,20 @@ void PlayLoop::Handle(const SDL_Event& e) {
         case SDL_WINDOWEVENT:
             HandleWindowEvent(e.window.event);
             break;
+        case SDL_DROPFILE:
+            if (options_.fileDropped && e.drop.file != nullptr) options_.fileDropped(e.drop.file);
+            SDL_free(e.drop.file);
+            break;
         case SDL_KEYDOWN:
             if (e.key.keysym.sym == SDLK_F1 && e.key.repeat == 0) devPanel_ = !devPanel_;
-            if (!imgui_.WantsKeyboard()) input_.Handle(e, runtime_.input(), &router_);
+            if (!imgui_.WantsKeyboard()) input_.Handle(e, runtime_->input(), &router_);
             break;
         case SDL_MOUSEWHEEL:
             // Scrolling a panel must not zoom the game under it.
-            if (!imgui_.WantsMouse()) input_.Handle(e, runtime_.input(), &router_);
+            if (!imgui_.WantsMouse()) input_.Handle(e, runtime_->input(), &router_);
             break;
         default:
-            input_.Handle(e, runtime_.input(), &router_);
+            input_.Handle(e, runtime_->input(), &router_);
             break;
     }
 }
@@ -315,18 +343,18 @@ void PlayLoop::HandleWindowEvent(Uint8 event) {
 void PlayLoop::FollowPause() {
     if (const bool shouldPause = minimised_ || !focused_; shouldPause != paused_) {
         paused_ = shouldPause;
-        runtime_.SendApplicationPause(paused_);
+        runtime_->SendApplicationPause(paused_);
     }
 }
 
 double PlayLoop::StepRuntime() {
-    input_.BeginFrame(runtime_.input());
+    input_.BeginFrame(runtime_->input());
     const Clock::time_point now = Clock::now();
     const float dt =
         firstFrame_ ? kFirstFrameSeconds : std::chrono::duration<float>(now - last_).count();
     firstFrame_ = false;
     last_ = now;
-    runtime_.Step(dt);
+    runtime_->Step(dt);
     return std::chrono::duration<double>(now - start_).count();
 }
 
@@ -336,8 +364,8 @@ void PlayLoop::DrawPanels() {
     ImGui::SetNextWindowPos(ImVec2(8, 8), ImGuiCond_FirstUseEver);
     ImGui::Begin("Frame", &devPanel_, ImGuiWindowFlags_AlwaysAutoResize);
     ImGui::Text("frame p50 %.2f ms  max %.2f ms", stats_->Percentile(0.5), stats_->max());
-    ImGui::Text("objects %zu  canvases %zu", runtime_.objectCount(),
-                runtime_.ui().canvases().size());
+    ImGui::Text("objects %zu  canvases %zu", runtime_->objectCount(),
+                runtime_->ui().canvases().size());
     ImGui::Text("instances %zu  mesh draws %d  ui draws %d", frame_->scene.InstanceCount(),
                 frame_->sceneRenderer.drawCalls(), frame_->batch.drawCalls());
     ImGui::End();
@@ -357,9 +385,10 @@ void PlayLoop::Present() {
 
 glm::ivec2 PlayLoop::SyncSize() {
     const glm::ivec2 drawable = window_.DrawableSize();
-    runtime_.SetScreenSize(glm::vec2(drawable));
+    runtime_->SetScreenSize(glm::vec2(drawable));
+    runtime_->SetSafeInsets(options_.safeInsets);
     input_.SetViewport(window_.WindowSize(), glm::vec2(drawable));
-    overlay_.SetScreenSize(glm::vec2(drawable));
+    overlay_.SetScreenSize(glm::vec2(drawable), options_.safeInsets);
     return drawable;
 }
 

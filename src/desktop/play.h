@@ -32,6 +32,14 @@ struct PlayOptions {
     const InputScript* input = nullptr;
     // Draws the makers' ImGui panels each frame, between ImGui::NewFrame and ImGui::Render.
     std::function<void()> drawPanels;
+    // Screen edges the interface keeps clear of, in drawable pixels (a notch, rounded corners).
+    ScreenInsets safeInsets;
+    // A file dropped on the window.
+    std::function<void(const std::filesystem::path&)> fileDropped;
+    // Asked after each frame. When it says yes, the loop lets go of its runtime and goes on with
+    // the one `restart` returns: the game restarted on an imported save.
+    std::function<bool()> restartPending;
+    std::function<Runtime&()> restart;
 };
 
 // 0 on a normal exit; 2 when no window or GL context could be made; 3 when the screenshot

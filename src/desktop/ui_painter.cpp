@@ -92,6 +92,8 @@ void UiPainter::PaintCanvases(Runtime& runtime, glm::vec2 screenSize,
             batch.SetTransform(viewProjection * model, true);
         }
         // The root's own transform already places a world canvas.
+        rootCanvas_ = canvas;
+        screenSize_ = screenSize;
         Visit(canvas->gameObject(), root, Tint{}, Motion{});
         ++canvasesPainted_;
     }
@@ -151,9 +153,11 @@ void UiPainter::Visit(const GameObject& object, const Rect& layout, Tint tint, M
     }
     if (slider != nullptr) PaintSlider(*slider, rect, hasImage, tint);
     if (dropdown != nullptr) PaintDropdown(*dropdown, rect, hasImage, tint);
+    const bool root = &object == &rootCanvas_->gameObject();
     for (const GameObject* child : object.children()) {
         if (!child->activeSelf() || child->isDestroyed()) continue;
-        const Rect childRect = ChildRect(*child, layout);
+        const Rect childRect =
+            ChildRect(*child, root ? rootCanvas_->ChildFrame(*child, screenSize_) : layout);
         Visit(*child, childRect, tint, motion.Then(*child, childRect));
     }
 }

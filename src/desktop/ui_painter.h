@@ -69,6 +69,8 @@ private:
 
     const FontAtlas& font_;
     std::vector<Canvas*> order_;
+    const Canvas* rootCanvas_ = nullptr;  // the canvas being painted
+    glm::vec2 screenSize_{0.0f};
     std::vector<TextLine> lines_;
     UiBatch* batch_ = nullptr;
     const Button* pressed_ = nullptr;

@@ -50,6 +50,9 @@ public:
     // Screen size in pixels; the interface raycast and camera rays use it.
     glm::vec2 screenSize() const { return screenSize_; }
     void SetScreenSize(glm::vec2 size) { screenSize_ = size; }
+    // Edges of the screen the interface keeps clear of; none by default.
+    const ScreenInsets& safeInsets() const { return safeInsets_; }
+    void SetSafeInsets(const ScreenInsets& insets) { safeInsets_ = insets; }
 
     // --- objects ---
     GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
@@ -145,6 +148,7 @@ private:
     UiSystem ui_;
     AudioSystem audio_;
     glm::vec2 screenSize_{1080.0f, 1920.0f};
+    ScreenInsets safeInsets_;
     Camera* mainCamera_ = nullptr;
 
     std::vector<std::unique_ptr<GameObject>> owned_;

@@ -38,11 +38,37 @@ void Canvas::OnDestroy() {
     runtime().ui().Unregister(this);
 }
 
+Rect Canvas::SafeScreenRect(glm::vec2 screenSize) const {
+    const ScreenInsets& in = runtime().safeInsets();
+    const Rect safe{glm::vec2(std::max(in.left, 0.0f), std::max(in.bottom, 0.0f)),
+                    screenSize - glm::vec2(std::max(in.right, 0.0f), std::max(in.top, 0.0f))};
+    // Insets that leave nothing (a page mid-resize) are ignored rather than trusted.
+    if (safe.size().x <= 0.0f || safe.size().y <= 0.0f) return Rect{glm::vec2(0.0f), screenSize};
+    return safe;
+}
+
 float Canvas::ScaleFactor(glm::vec2 screenSize) const {
     if (referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f) return 1.0f;
-    const float s =
-        std::min(screenSize.x / referenceResolution.x, screenSize.y / referenceResolution.y);
+    const glm::vec2 fit = SafeScreenRect(screenSize).size();
+    const float s = std::min(fit.x / referenceResolution.x, fit.y / referenceResolution.y);
     return s > 0.0f ? s : 1.0f;
+}
+
+Rect Canvas::ChildFrame(const GameObject& child, glm::vec2 screenSize) const {
+    const Rect root = RootRect(screenSize);
+    if (renderMode != RenderMode::ScreenSpace) return root;
+    const float scale = ScaleFactor(screenSize);
+    const Rect safe = SafeScreenRect(screenSize);
+    Rect frame{safe.min / scale, safe.max / scale};
+    if (const RectTransform* rt = child.GetComponent<RectTransform>()) {
+        for (int axis = 0; axis < 2; ++axis) {
+            if (rt->anchorMin[axis] <= 0.0f && rt->anchorMax[axis] >= 1.0f) {
+                frame.min[axis] = root.min[axis];
+                frame.max[axis] = root.max[axis];
+            }
+        }
+    }
+    return frame;
 }
 
 Rect Canvas::RootRect(glm::vec2 screenSize) const {
@@ -158,8 +184,11 @@ struct RaycastWalk {
             screen.Contains(point)) {
             out.push_back(RaycastResult{&object, object.layer, depth});
         }
+        const bool root = &object == &frame.canvas->gameObject();
         for (GameObject* child : object.children()) {
-            if (child->activeSelf()) Visit(*child, ChildRect(*child, rect));
+            if (!child->activeSelf()) continue;
+            Visit(*child,
+                  ChildRect(*child, root ? frame.canvas->ChildFrame(*child, screenSize) : rect));
         }
     }
 };
@@ -184,10 +213,13 @@ bool DrawsBelow(const Canvas& a, const Canvas& b) {
            glm::distance(b.transform().position(), eye);
 }
 
-// Rectangle of `object` in the units of the canvas on `canvasObject`, an ancestor or itself.
-Rect RectUnder(const GameObject& object, const GameObject& canvasObject, const Rect& root) {
-    if (&object == &canvasObject || object.parent() == nullptr) return root;
-    return ChildRect(object, RectUnder(*object.parent(), canvasObject, root));
+// Rectangle of `object` in the units of `canvas`, on an ancestor or on the object itself.
+Rect RectUnder(const GameObject& object, const Canvas& canvas, glm::vec2 screenSize) {
+    const GameObject& canvasObject = canvas.gameObject();
+    if (&object == &canvasObject || object.parent() == nullptr) return canvas.RootRect(screenSize);
+    if (object.parent() == &canvasObject)
+        return ChildRect(object, canvas.ChildFrame(object, screenSize));
+    return ChildRect(object, RectUnder(*object.parent(), canvas, screenSize));
 }
 
 }  // namespace
@@ -281,7 +313,7 @@ Canvas* UiSystem::CanvasOf(const GameObject& element) {
 bool UiSystem::CanvasRect(const GameObject& element, glm::vec2 screenSize, Rect& out) {
     const Canvas* canvas = CanvasOf(element);
     if (canvas == nullptr) return false;
-    out = RectUnder(element, canvas->gameObject(), canvas->RootRect(screenSize));
+    out = RectUnder(element, *canvas, screenSize);
     return true;
 }
 
@@ -290,7 +322,7 @@ bool UiSystem::ScreenRect(const GameObject& element, glm::vec2 screenSize, Rect&
     if (canvas == nullptr) return false;
     CanvasFrame frame;
     if (!MakeFrame(*canvas, screenSize, frame)) return false;
-    return ToScreen(frame, RectUnder(element, canvas->gameObject(), frame.root), screenSize, out);
+    return ToScreen(frame, RectUnder(element, *canvas, screenSize), screenSize, out);
 }
 
 }  // namespace fw

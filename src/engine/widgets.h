@@ -15,6 +15,10 @@
 // units) move its drawing and its children's about its rectangle's centre: feedback motion for
 // animators. Layout and the raycast keep the rectangle.
 // A canvas nested in another is laid out and ordered as a plain element of the outer one.
+// Safe area: a screen-space canvas fits its reference resolution inside the runtime's safe
+// rectangle (the screen less its insets) and lays its direct children out in it, except along
+// an axis a child stretches across (anchors 0 to 1): shades and backdrops still cover the
+// whole screen, while every anchored button stays clear of a notch or a home bar.
 #pragma once
 
 #include <functional>
@@ -41,6 +45,12 @@ struct Rect {
     bool Contains(glm::vec2 p) const {
         return p.x >= min.x && p.x < max.x && p.y >= min.y && p.y < max.y;
     }
+};
+
+// Screen edges the interface keeps clear of, in screen pixels.
+struct ScreenInsets {
+    float top = 0.0f, right = 0.0f, bottom = 0.0f, left = 0.0f;
+    bool operator==(const ScreenInsets&) const = default;
 };
 
 // Placement of an interface element inside its parent rectangle (reference pixels). An object
@@ -74,6 +84,10 @@ public:
     float ScaleFactor(glm::vec2 screenSize) const;
     // The canvas's own rectangle in canvas units.
     Rect RootRect(glm::vec2 screenSize) const;
+    // The rectangle a direct child of the canvas is laid out in (see the safe area above).
+    Rect ChildFrame(const GameObject& child, glm::vec2 screenSize) const;
+    // The safe rectangle of a screen of this size, in screen pixels.
+    Rect SafeScreenRect(glm::vec2 screenSize) const;
     // World position of a point in canvas units of a world-space canvas.
     glm::vec3 CanvasToWorld(glm::vec2 canvasPoint) const;
 };

@@ -15,6 +15,9 @@ public:
     virtual void Impact(ImpactStyle style) = 0;
 };
 
+// The game's page in the store; a placeholder until the listing exists.
+inline constexpr const char* kStorePageUrl = "https://fillworks.example/store";
+
 class StorePage {
 public:
     virtual ~StorePage() = default;

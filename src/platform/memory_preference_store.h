@@ -15,6 +15,11 @@ public:
     void SetInt(std::string_view key, int value) override;
     void SetFloat(std::string_view key, float value) override;
     void DeleteAll() override;
+    PreferenceEntries Entries() const override { return cache_.Entries(); }
+    void ReplaceAll(const PreferenceEntries& entries) override {
+        cache_.Replace(entries);
+        Save();
+    }
     void Save() override;
     void CommitDirty() override;
     bool IsSaving() const override { return !failWrites; }

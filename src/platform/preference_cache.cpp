@@ -57,4 +57,16 @@ void PreferenceCache::MarkCommitted() {
     clearPending_ = false;
 }
 
+PreferenceEntries PreferenceCache::Entries() const {
+    PreferenceEntries out;
+    out.reserve(items_.size());
+    for (const auto& [key, entry] : items_) out.emplace_back(key, entry.value);
+    return out;
+}
+
+void PreferenceCache::Replace(const PreferenceEntries& entries) {
+    Clear();
+    for (const auto& [key, value] : entries) Set(key, value);
+}
+
 }  // namespace fw::platform

@@ -9,9 +9,9 @@
 #include <variant>
 #include <vector>
 
-namespace fw::platform {
+#include "platform/preference_store.h"
 
-using PreferenceValue = std::variant<int, float>;
+namespace fw::platform {
 
 class PreferenceCache {
 public:
@@ -41,12 +41,15 @@ public:
     void Load(std::string key, PreferenceValue value);
     // Drops every key and remembers that storage must be emptied at the next commit.
     void Clear();
+    // Clear, then every entry set: one commit writes them all.
+    void Replace(const PreferenceEntries& entries);
 
     bool HasPending() const { return clearPending_ || !dirty_.empty(); }
     bool clearPending() const { return clearPending_; }
     const std::vector<Item*>& dirtyItems() const { return dirty_; }
     void MarkCommitted();
     const Map& items() const { return items_; }
+    PreferenceEntries Entries() const;
 
 private:
     Map items_;

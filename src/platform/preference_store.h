@@ -1,13 +1,21 @@
 // Key-value store of the player's progress: int and float values under string keys.
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
 
 namespace fw::platform {
 
 // What the player is told, in the message banner, while progress cannot be written; every
 // front end (the browser build too) shows this same text.
 inline constexpr std::string_view kSaveFailedMessage = "Progress is not being saved!";
+
+using PreferenceValue = std::variant<int, float>;
+// Every key with its value, in key order: what a backup file holds.
+using PreferenceEntries = std::vector<std::pair<std::string, PreferenceValue>>;
 
 class PreferenceStore {
 public:
@@ -19,6 +27,11 @@ public:
     virtual void SetInt(std::string_view key, int value) = 0;
     virtual void SetFloat(std::string_view key, float value) = 0;
     virtual void DeleteAll() = 0;
+    // Every key as the game reads it now, pending changes included.
+    virtual PreferenceEntries Entries() const = 0;
+    // Everything replaced by `entries` in one durable commit, so a crash leaves the old save or
+    // the new one, never an empty one in between.
+    virtual void ReplaceAll(const PreferenceEntries& entries) = 0;
 
     // Immediate durable commit of every pending change.
     virtual void Save() = 0;

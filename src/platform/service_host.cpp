@@ -13,7 +13,8 @@ Services ServiceHost::services() const {
             .haptics = haptics.get(),
             .store = store.get(),
             .clock = clock.get(),
-            .random = random.get()};
+            .random = random.get(),
+            .shell = shell.get()};
 }
 
 namespace {

@@ -29,6 +29,7 @@ struct ServiceHost {
     std::unique_ptr<Haptics> haptics;
     std::unique_ptr<StorePage> store;
     std::unique_ptr<Random> random;
+    std::unique_ptr<AppShell> shell;
 
     Services services() const;
 };

@@ -3,6 +3,7 @@
 
 #include "platform/ad_service.h"
 #include "platform/analytics.h"
+#include "platform/app_shell.h"
 #include "platform/device.h"
 #include "platform/preference_store.h"
 #include "platform/remote_config.h"
@@ -19,6 +20,7 @@ struct Services {
     StorePage* store = nullptr;
     Clock* clock = nullptr;
     Random* random = nullptr;
+    AppShell* shell = nullptr;  // none in headless runs
 };
 
 }  // namespace fw::platform

@@ -64,6 +64,11 @@ public:
     void SetFloat(std::string_view key, float value) override;
     // Clears the cache and the table durably.
     void DeleteAll() override;
+    PreferenceEntries Entries() const override { return cache_.Entries(); }
+    void ReplaceAll(const PreferenceEntries& entries) override {
+        cache_.Replace(entries);
+        Save();
+    }
     void Save() override;
     // Writes nothing, and touches no statement, when no key changed.
     void CommitDirty() override;

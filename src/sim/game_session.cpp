@@ -18,9 +18,25 @@ GameSession::GameSession(const SessionOptions& options) {
     embedded.seed = options.seed;
     embedded.simulatedClock = options.simulatedClock;
     host_ = platform::MakeEmbeddedServiceHost(embedded);
+    if (options.frontEndServices) options.frontEndServices(host_);
+    MakeRuntime();
+}
+
+void GameSession::MakeRuntime() {
     runtime_ = std::make_unique<Runtime>(host_.services());
     runtime_->SetBuildList(content::BuildList());
     content::UseShippedSoundMix(*runtime_);
+}
+
+void GameSession::Restart(const platform::PreferenceEntries& save, int scene) {
+    Quit();
+    runtime_.reset();
+    SceneHelperScript::ResetForNewRun();
+    // After the old run is gone: its quit and teardown must not write over the new save.
+    host_.prefs->ReplaceAll(save);
+    MakeRuntime();
+    quit_ = false;
+    Start(scene);
 }
 
 GameSession::~GameSession() {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "engine/runtime.h"
@@ -18,6 +19,8 @@ struct SessionOptions {
     bool logToStderr = false;
     // The UTC clock follows the fixed steps instead of the wall clock.
     bool simulatedClock = false;
+    // The front end's own services in place of embedded ones, set before the runtime is made.
+    std::function<void(platform::ServiceHost&)> frontEndServices;
 };
 
 class GameSession {
@@ -35,9 +38,14 @@ public:
     void Step(float realDeltaSeconds);
     // Quit notifications and a durable save; also done by the destructor if not yet called.
     void Quit();
+    // Ends this run (quit notifications included), replaces the whole save with `save` and
+    // starts a new run on it, as the app closed and opened again would.
+    void Restart(const platform::PreferenceEntries& save, int scene = 0);
 
 private:
     platform::ServiceHost host_;
+    void MakeRuntime();
+
     std::unique_ptr<Runtime> runtime_;
     bool quit_ = false;
 };

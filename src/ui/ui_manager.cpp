@@ -7,6 +7,7 @@
 #include "core/saved_keys.h"
 #include "engine/game_object.h"
 #include "engine/runtime.h"
+#include "platform/build_version.h"
 #include "progression/in_game_upgrade_system.h"
 
 namespace fw {
@@ -41,6 +42,11 @@ void UIManager::Start() {
     RefreshSoundButton();
     RefreshHapticButton();
     ShowLevelLabels();
+    if (versionText != nullptr) {
+        const platform::AppShell* shell = runtime().services().shell;
+        versionText->text =
+            "Version " + (shell ? shell->Version() : std::string(platform::BuildVersion()));
+    }
 }
 
 void UIManager::RefreshSoundButton() {
@@ -133,6 +139,30 @@ void UIManager::privacyBtClick() {
     if (platform::Analytics* analytics = runtime().services().analytics) {
         analytics->ShowPrivacySettings();
     }
+}
+
+void UIManager::exportSaveBtClick() {
+    if (platform::AppShell* shell = runtime().services().shell) shell->ExportSave();
+}
+
+void UIManager::importSaveBtClick() {
+    if (platform::AppShell* shell = runtime().services().shell) shell->ImportSave();
+}
+
+// How an export or import went shows in the settings panel while it is open, else in the
+// message banner (after an import the game has restarted with the panel closed).
+void UIManager::ShowSaveState() {
+    const platform::Services& services = runtime().services();
+    const bool panelOpen = settingsPanel != nullptr && settingsPanel->activeInHierarchy();
+    std::string line;
+    if (services.shell != nullptr && services.shell->TakeNotice(line)) {
+        if (panelOpen && saveNoteText != nullptr)
+            saveNoteText->text = line;
+        else
+            showComboText(line, 3);
+    }
+    if (panelOpen && saveStatusLine != nullptr && services.prefs != nullptr)
+        SetActive(saveStatusLine, !services.prefs->IsSaving());
 }
 
 void UIManager::restartlevel() {

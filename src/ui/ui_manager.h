@@ -60,6 +60,10 @@ public:
     GameObject* settingsBt = nullptr;
     GameObject* settingsPanel = nullptr;
     GameObject* privacyBt = nullptr;
+    // The settings panel's backup rows and build line.
+    Text* versionText = nullptr;
+    GameObject* saveStatusLine = nullptr;  // shown while progress is not being saved
+    Text* saveNoteText = nullptr;          // how the last export or import went
 
     // --- level flow, set by the scenes that have those elements ---
     // Game flow.
@@ -159,6 +163,8 @@ public:
     void btSoundClick();
     void hapticBtClick();
     void privacyBtClick();
+    void exportSaveBtClick();
+    void importSaveBtClick();
 
     // --- called by other components ---
     // Opens reward offer popup `id`; its dismiss button stays disabled for 3 seconds.
@@ -282,6 +288,7 @@ private:
     static const std::vector<RaycastResult>& GetEventSystemRaycastResults();
     void RefreshSoundButton();
     void RefreshHapticButton();
+    void ShowSaveState();
     // Level-flow steps of creation and start-up.
     void CaptureColorPickerSprite();
     void RedirectToSavedLevel();

@@ -308,6 +308,7 @@ void UIManager::Update() {
     platform::PreferenceStore* prefs = runtime().services().prefs;
     if (prefs != nullptr && prefs->TakeSaveFailureNotice())
         showComboText(platform::kSaveFailedMessage, 2);
+    ShowSaveState();
 }
 
 void UIManager::StepProgressAnimation(float dt) {
@@ -416,6 +417,8 @@ void UIManager::PlaceOnScreen(GameObject& element, glm::vec2 screenPoint) {
     if (rect != nullptr && canvas != nullptr && parent != nullptr &&
         canvas->renderMode == Canvas::RenderMode::ScreenSpace &&
         UiSystem::CanvasRect(*parent, screen, parentRect)) {
+        // Directly under the canvas, an element is laid out in the safe rectangle.
+        if (parent == &canvas->gameObject()) parentRect = canvas->ChildFrame(element, screen);
         const glm::vec2 point = screenPoint / canvas->ScaleFactor(screen);
         const glm::vec2 aMin = parentRect.min + parentRect.size() * rect->anchorMin;
         const glm::vec2 aMax = parentRect.min + parentRect.size() * rect->anchorMax;

@@ -33,10 +33,16 @@ public:
     void SetInt(std::string_view key, int value) override;
     void SetFloat(std::string_view key, float value) override;
     void DeleteAll() override;
+    platform::PreferenceEntries Entries() const override { return cache_.Entries(); }
+    void ReplaceAll(const platform::PreferenceEntries& entries) override {
+        cache_.Replace(entries);
+        Save();
+    }
     // Starts a durable transaction; it counts as saved once SaveCompleted() says so.
     void Save() override;
     void CommitDirty() override;
 
+    bool IsSaving() const override { return !memoryOnly_; }
     bool IsMemoryOnly() const { return memoryOnly_; }
     // Whether the last Save's transaction, and every one before it, has completed.
     bool SaveCompleted() const;

@@ -21,6 +21,7 @@
 #include "web/web_audio.h"
 #include "web/web_front.h"
 #include "web/web_haptics.h"
+#include "web/web_shell.h"
 
 namespace {
 
@@ -59,8 +60,9 @@ fw::platform::ServiceHost MakeWebServiceHost() {
     host.simulatedAds = service.get();
     host.ads = std::move(service);
     host.haptics = std::make_unique<fw::web::WebHaptics>();
-    host.store = std::make_unique<LoggedStorePage>();
+    host.store = std::make_unique<fw::web::WebStorePage>();
     host.random = std::make_unique<SeededRandom>(1);
+    host.shell = std::make_unique<fw::web::WebShell>(*host.prefs, *host.clock);
     return host;
 }
 

@@ -55,6 +55,10 @@ EM_JS(void, fw_replace_canvas, (const char* selector), {
     old.parentNode.replaceChild(fresh, old);
     Module.canvas = fresh;
 });
+// The page's safe-area insets of the canvas in CSS pixels: 0 top, 1 right, 2 bottom, 3 left.
+EM_JS(double, fw_page_safe_inset, (int edge), {
+    return Module.fwSafe ? Module.fwSafe.insets[edge] : 0;
+});
 EM_JS(void, fw_page_frame_done, (double ms, double stepMs, int first), {
     if (Module.fwFrameDone) Module.fwFrameDone(ms, stepMs, !!first);
 });
@@ -108,6 +112,7 @@ struct WebFront::State {
     glm::ivec2 drawable{0};
     glm::vec2 css{1.0f};
     FramePacer pacer;
+    std::unique_ptr<PageHooks> hooks;
     double startMs = 0.0, lastFrameMs = 0.0;
     bool firstFrame = true, hidden = false, paused = false, quit = false;
     int frames = 0;
@@ -131,8 +136,13 @@ glm::ivec2 WebFront::State::SyncSize() {
     }
     css = glm::vec2(std::max(w, 1.0), std::max(h, 1.0));
     runtime.SetScreenSize(glm::vec2(drawable));
+    const glm::vec2 perCss = glm::vec2(drawable) / css;
+    runtime.SetSafeInsets({static_cast<float>(fw_page_safe_inset(0)) * perCss.y,
+                           static_cast<float>(fw_page_safe_inset(1)) * perCss.x,
+                           static_cast<float>(fw_page_safe_inset(2)) * perCss.y,
+                           static_cast<float>(fw_page_safe_inset(3)) * perCss.x});
     input.SetViewport(css, glm::vec2(drawable));
-    overlay.SetScreenSize(glm::vec2(drawable));
+    overlay.SetScreenSize(glm::vec2(drawable), runtime.safeInsets());
     return drawable;
 }
 
@@ -319,7 +329,7 @@ bool WebFront::Start(std::string& why) {
     emscripten_set_visibilitychange_callback(&s, EM_TRUE, &OnVisibility);
     emscripten_set_beforeunload_callback(&s, &OnUnload);
     s.startMs = emscripten_get_now();
-    InstallPageHooks(s.runtime);
+    s.hooks = std::make_unique<PageHooks>(s.runtime);
     emscripten_request_animation_frame_loop(&OnFrame, &s);
     return true;
 }

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -194,6 +195,87 @@ TEST_F(FactorySceneTest, RateUsOpensTheStoreClosesThePanelAndReleasesTheLock) {
     EXPECT_EQ(host_->store.openCount, 1);
     EXPECT_FALSE(ui.rateUsPanel->activeSelf());
     EXPECT_FALSE(ui.blockPopup);
+}
+
+// A 19.5:9 phone with a notch and a home bar: every button of the interface, in its popups
+// too, lies inside the safe rectangle, taps still find them, and shades still cover the whole
+// screen.
+TEST_F(FactorySceneTest, EveryHudButtonStaysInsideANotchedScreensSafeArea) {
+    const glm::vec2 screen(1170.0f, 2532.0f);
+    rt_->SetScreenSize(screen);
+    rt_->SetSafeInsets({.top = 141.0f, .right = 0.0f, .bottom = 102.0f, .left = 0.0f});
+    Open();
+    const Rect safe{{0.0f, 102.0f}, {1170.0f, 2532.0f - 141.0f}};
+    GameObject* hud = rt_->Find("HUD");
+    ASSERT_NE(hud, nullptr);
+    int checked = 0;
+    std::function<void(GameObject&)> visit = [&](GameObject& o) {
+        if (o.GetComponent<Button>() != nullptr) {
+            Rect r;
+            ASSERT_TRUE(UiSystem::ScreenRect(o, screen, r)) << o.name;
+            EXPECT_TRUE(r.min.x >= safe.min.x - 0.01f && r.min.y >= safe.min.y - 0.01f &&
+                        r.max.x <= safe.max.x + 0.01f && r.max.y <= safe.max.y + 0.01f)
+                << o.name << " at (" << r.min.x << "," << r.min.y << ")-(" << r.max.x << ","
+                << r.max.y << ")";
+            ++checked;
+        }
+        for (GameObject* child : o.children()) visit(*child);
+    };
+    visit(*hud);
+    EXPECT_GT(checked, 20);
+
+    UIManager& ui = *UIManager::Instance;
+    Rect shade;
+    ASSERT_TRUE(UiSystem::ScreenRect(*ui.settingsPanel, screen, shade));
+    EXPECT_EQ(shade.min, glm::vec2(0.0f));
+    EXPECT_EQ(shade.max, screen);
+    Tap(*ui.settingsBt);
+    EXPECT_TRUE(ui.settingsPanel->activeSelf()) << "the moved button takes its taps";
+}
+
+// The settings panel's backup rows reach the app's shell, show how it went, warn while the
+// save is not written, and name the build.
+TEST_F(FactorySceneTest, SettingsPanelBacksUpTheSaveAndSaysWhenNothingIsSaved) {
+    struct Shell final : platform::AppShell {
+        std::string Version() const override { return "9.8.7-abc"; }
+        void ExportSave() override { ++exports, say = "Exported it"; }
+        void ImportSave() override { ++imports; }
+        bool TakeNotice(std::string& line) override {
+            if (say.empty()) return false;
+            line = std::exchange(say, {});
+            return true;
+        }
+        int exports = 0, imports = 0;
+        std::string say;
+    } shell;
+    rt_->services().shell = &shell;
+    Open();
+    UIManager& ui = *UIManager::Instance;
+    Tap(*ui.settingsBt);
+    ASSERT_TRUE(ui.settingsPanel->activeSelf());
+    EXPECT_EQ(ui.versionText->text, "Version 9.8.7-abc");
+    EXPECT_FALSE(ui.saveStatusLine->activeSelf());
+
+    Tap(*ui.settingsPanel->Find("ExportSaveBt"));
+    Run(0.05f);
+    EXPECT_EQ(shell.exports, 1);
+    EXPECT_EQ(ui.saveNoteText->text, "Exported it");
+    Tap(*ui.settingsPanel->Find("ImportSaveBt"));
+    EXPECT_EQ(shell.imports, 1);
+
+    host_->prefs.failWrites = true;
+    Run(0.05f);
+    EXPECT_TRUE(ui.saveStatusLine->activeInHierarchy());
+    Rect line, card;
+    ASSERT_TRUE(UiSystem::ScreenRect(*ui.saveStatusLine, rt_->screenSize(), line));
+    ASSERT_TRUE(UiSystem::ScreenRect(*ui.settingsPanel->child(0), rt_->screenSize(), card));
+    EXPECT_TRUE(line.min.y > card.min.y && line.max.y < card.max.y) << "on the card";
+
+    // With the panel closed, the line goes to the message banner.
+    ui.settingsPanel->SetActive(false);
+    shell.say = "Save imported!";
+    Run(0.05f);
+    EXPECT_EQ(ui.comboPanel->GetComponentInChildren<Text>()->text, "Save imported!");
 }
 
 TEST_F(FactorySceneTest, OfficeButtonPulsesForAttentionUntilStopped) {

@@ -63,5 +63,17 @@ TEST_F(AdOverlayTest, BannerTakesOnlyPressesOnItsStrip) {
     EXPECT_FALSE(Press({270, 480}, {270, 480}));
 }
 
+// On a notched phone the banner rests on the home bar's edge and matches the interface's own
+// banner strip, and the close button stays clear of the notch.
+TEST_F(AdOverlayTest, BannerAndCloseButtonKeepToTheSafeArea) {
+    overlay.SetScreenSize({1170, 2532}, {.top = 141, .right = 0, .bottom = 102, .left = 0});
+    const float canvasScale = std::min(1170.0f / 1080.0f, (2532.0f - 243.0f) / 1920.0f);
+    const Rect strip = overlay.Banner();
+    EXPECT_EQ(strip.min, glm::vec2(0, 102));
+    EXPECT_FLOAT_EQ(strip.max.y, 102.0f + 150.0f * canvasScale);
+    ShowRewarded();
+    EXPECT_LE(overlay.CloseButton().max.y, 2532.0f - 141.0f);
+}
+
 }  // namespace
 }  // namespace fw::desktop

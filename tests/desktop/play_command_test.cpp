@@ -43,6 +43,8 @@ double Share(const Picture& p, double x0, double y0, double x1, double y1, Test 
     return total > 0 ? static_cast<double>(hits) / total : 0.0;
 }
 
+int RunProgram(const std::string& env, const std::string& args, std::string& out, double& secs);
+
 class PlayCommandTest : public ::testing::Test {
 protected:
     PlayCommandTest()
@@ -121,6 +123,29 @@ TEST_F(PlayCommandTest, ScriptedTapOpensTheSettings) {
     Picture after;
     ASSERT_TRUE(Shoot("--input '" + script.string() + "'", after));
     EXPECT_GT(Share(after, 0.2, 0.35, 0.8, 0.65, card), 0.5);
+}
+
+// The settings panel's import takes import-save.json from the data folder and restarts the game
+// on it in the same window; the game then plays and keeps the imported save.
+TEST_F(PlayCommandTest, ImportFromTheDataFolderRestartsTheGameOnIt) {
+    fs::create_directories(dir_ / "data");
+    std::ofstream(dir_ / "data" / "import-save.json")
+        << R"({"format":"fillworks-save","version":1,"keys":{)"
+        << R"("coinCount":{"type":"float","value":987654},"imported":{"type":"int","value":1}}})";
+    const fs::path script = dir_ / "tap.txt";
+    // Settings at the top right, then "Import save" right of the card's middle.
+    std::ofstream(script) << "30 down 495 903\n32 up 495 903\n50 down 342 425\n52 up 342 425\n";
+    Picture p;
+    if (!Shoot("--input '" + script.string() + "'", p)) GTEST_SKIP() << "no GL context here";
+    EXPECT_TRUE(fs::exists(dir_ / "data" / "import-save.json.done"));
+    std::string out;
+    double secs = 0.0;
+    ASSERT_EQ(
+        RunProgram("", "sim --seconds 0.1 --json --data-dir '" + (dir_ / "data").string() + "'",
+                   out, secs),
+        0)
+        << out;
+    EXPECT_THAT(out, ::testing::ContainsRegex("\"balance\": 98[0-9]{4}"));
 }
 
 // Runs the program with `args` under `env` and a 20 s limit; its exit status and output.

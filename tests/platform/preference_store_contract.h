@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/preference_store.h"
+#include "platform/save_file.h"
 
 namespace fw::platform {
 
@@ -107,9 +108,38 @@ TYPED_TEST_P(PreferenceStoreContract, DeleteAllIsDurableAndLaterKeysSurvive) {
     EXPECT_EQ(r.GetInt("linelvl", 0), 2);
 }
 
+// A backup made on one platform replaces the whole save on another: old keys go, the file's
+// keys come back with their types after a restart, and a second export reads the same.
+TYPED_TEST_P(PreferenceStoreContract, AnImportedBackupReplacesTheWholeSave) {
+    PreferenceStore& s = this->store();
+    s.SetInt("old", 1);
+    s.SetFloat("coinCount", 5.0f);
+    s.Save();
+    s.SetInt("pendingOld", 2);
+    const std::string file = WriteSaveFile({{"coinCount", 123456.78f},
+                                            {"linelvl", 7},
+                                            {"st1.0-2.5", std::numeric_limits<float>::max()},
+                                            {"neg", std::numeric_limits<int>::min()}});
+    PreferenceEntries entries;
+    std::string why;
+    ASSERT_TRUE(ReadSaveFile(file, entries, why)) << why;
+    s.ReplaceAll(entries);
+
+    PreferenceStore& r = this->backend.Restart();
+    EXPECT_FALSE(r.HasKey("old"));
+    EXPECT_FALSE(r.HasKey("pendingOld"));
+    EXPECT_EQ(r.GetFloat("coinCount", 0.0f), 123456.78f);
+    EXPECT_EQ(r.GetInt("coinCount", -1), -1) << "still a float";
+    EXPECT_EQ(r.GetInt("linelvl", 0), 7);
+    EXPECT_EQ(r.GetFloat("st1.0-2.5", 0.0f), std::numeric_limits<float>::max());
+    EXPECT_EQ(r.GetInt("neg", 0), std::numeric_limits<int>::min());
+    EXPECT_EQ(WriteSaveFile(r.Entries()), file);
+}
+
 REGISTER_TYPED_TEST_SUITE_P(PreferenceStoreContract, KeysKeepTheirTypeAcrossARestart,
                             ExtremeValuesAndOddKeysRoundTrip,
                             NonFiniteFloatsReadAsTheirDefaultAfterARestart,
-                            DeleteAllIsDurableAndLaterKeysSurvive);
+                            DeleteAllIsDurableAndLaterKeysSurvive,
+                            AnImportedBackupReplacesTheWholeSave);
 
 }  // namespace fw::platform

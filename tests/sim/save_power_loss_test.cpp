@@ -61,6 +61,14 @@ public:
         Snap();
         saves.push_back({Log().size(), snapshots.size() - 1});
     }
+    platform::PreferenceEntries Entries() const override { return inner_.Entries(); }
+    void ReplaceAll(const platform::PreferenceEntries& entries) override {
+        inner_.ReplaceAll(entries);
+        live_.clear();
+        for (const auto& [key, value] : entries) live_.insert_or_assign(key, value);
+        Snap();
+        saves.push_back({Log().size(), snapshots.size() - 1});
+    }
     void Save() override {
         inner_.Save();
         Snap();

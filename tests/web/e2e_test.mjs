@@ -1,6 +1,9 @@
 // The browser build end to end in headless chromium: the first frames show the floor and the
 // money label, a tap on the first buy sign buys it, the purchase survives a reload, a second
-// tab is turned away, and the service worker is in charge.
+// tab is turned away, the settings panel's backup downloads and imports the save, and the
+// service worker is in charge.
+import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 
 import { assert, launch, repo, requirements, runner, serve } from './browser.mjs';
@@ -15,12 +18,13 @@ const problems = [];
 page.on('pageerror', (e) => problems.push(e.message));
 page.on('console', (m) => { if (m.type() === 'error') problems.push(m.text()); });
 
+// The hooks take the handle the front end gives the page.
 const hook = (name, ...args) => page.evaluate((n, a) =>
   Module.ccall(n, typeof a[0] === 'string' || a.length === 0 ? 'string' : 'number',
-               a.map(() => 'string'), a), name, args);
-const rects = async (name) => (await page.evaluate((n) => Module.ccall('fw_hook_rects', 'string', ['string'], [n]), name))
+               ['number', ...a.map(() => 'string')], [Module.fwHooks, ...a]), name, args);
+const rects = async (name) => (await hook('fw_hook_rects', name))
   .split(';').filter(Boolean).map((r) => r.split(',').map(Number));
-const pref = (key) => page.evaluate((k) => Module.ccall('fw_hook_pref', 'number', ['string'], [k]), key);
+const pref = (key) => page.evaluate((k) => Module.ccall('fw_hook_pref', 'number', ['number', 'string'], [Module.fwHooks, k]), key);
 const frames = () => page.evaluate(() => Module.fwStats.count);
 // Software WebGL on a machine busy with other tests can take a tenth of a second a frame.
 async function waitFrames(n) {
@@ -140,6 +144,57 @@ await t.check('after a reload the purchase is still there', async () => {
     const now = await pref(key);
     assert(now === value, `${key} is ${now} after the reload, was ${value}`);
   }
+});
+
+await t.check('the settings panel exports the save to a file and imports a picked one', async () => {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'fw-e2e-'));
+  const cdp = await page.target().createCDPSession();
+  await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder });
+  const tapOn = async (name) => {
+    const [r] = await rects(name);
+    assert(r, `${name} is not on screen`);
+    await page.touchscreen.tap(r[0] + r[2] / 2, r[1] + r[3] / 2);
+    await waitFrames(5);
+  };
+  await tapOn('SettingsBt');
+  await tapOn('ExportSaveBt');
+  const deadline = Date.now() + 10000;
+  let files = [];
+  while (Date.now() < deadline && !(files = fs.readdirSync(folder).filter((f) => f.endsWith('.json'))).length) {
+    await new Promise((r) => setTimeout(r, 100));
+  }
+  assert(files.length === 1 && /^fillworks-save-\d{8}T\d{6}Z\.json$/.test(files[0]), `downloads: ${files}`);
+  const exported = JSON.parse(fs.readFileSync(path.join(folder, files[0]), 'utf8'));
+  for (const [key, value] of Object.entries(bought)) {
+    assert(exported.keys[key] && exported.keys[key].value === value, `export holds ${key}: ${JSON.stringify(exported.keys[key])}`);
+  }
+
+  // A foreign file changes nothing: no reload, the same money.
+  fs.writeFileSync(path.join(folder, 'photo.json'), '{"name": "not a save"}');
+  const money = await pref('coinCount');
+  const navigations = await page.evaluate(() => performance.getEntriesByType('navigation').length);
+  let [chooser] = await Promise.all([page.waitForFileChooser({ timeout: 10000 }), tapOn('ImportSaveBt')]);
+  await chooser.accept([path.join(folder, 'photo.json')]);
+  await waitFrames(20);
+  assert(await pref('coinCount') === money, 'a foreign file changed the money');
+  assert(await page.evaluate(() => performance.getEntriesByType('navigation').length) === navigations,
+         'the page reloaded for a foreign file');
+
+  // The exported file, richer, comes back after the reload the import makes.
+  exported.keys.coinCount = { type: 'float', value: 4321000 };
+  fs.writeFileSync(path.join(folder, 'rich.json'), JSON.stringify(exported));
+  [chooser] = await Promise.all([page.waitForFileChooser({ timeout: 10000 }), tapOn('ImportSaveBt')]);
+  const reloaded = page.waitForNavigation({ waitUntil: 'load', timeout: 30000 });
+  await chooser.accept([path.join(folder, 'rich.json')]);
+  await reloaded;
+  await page.waitForFunction(() => window.Module && Module.fwStats && Module.fwStats.count > 2,
+                             { timeout: 30000 });
+  const now = await pref('coinCount');
+  assert(now >= 4321000 && now < 4400000, `money after the import: ${now}`);
+  const version = await page.evaluate(() => fillworks.version);
+  const cacheNames = await page.evaluate(() => navigator.serviceWorker.ready.then(() => caches.keys()));
+  assert(cacheNames.includes(`fillworks-${version}`), `version ${version}, caches ${cacheNames}`);
+  fs.rmSync(folder, { recursive: true, force: true });
 });
 
 await t.check('analytics reports reach the console list in IndexedDB', async () => {

@@ -139,51 +139,27 @@ Module.fwPrefs = (function () {
     });
   };
 
-  // A player's backup: every saved key with its type, as JSON. Floats that JSON cannot hold
-  // (NaN, infinities) are written as strings.
-  self.exportSave = function () {
-    return self.settled().then(() => new Promise((resolve, reject) => {
-      const tx = self.database.transaction(STORE, 'readonly');
-      const keys = tx.objectStore(STORE).getAllKeys(), values = tx.objectStore(STORE).getAll();
-      tx.oncomplete = () => {
-        const out = {};
-        keys.result.forEach((key, i) => {
-          const v = values.result[i];
-          out[key] = { type: v.k === 0 ? 'int' : 'float',
-                       value: Number.isFinite(v.v) ? v.v : String(v.v) };
-        });
-        resolve(JSON.stringify({ format: 'fillworks-save', version: 1, keys: out }, null, 1));
-      };
-      tx.onerror = () => reject(tx.error);
-    }));
-  };
-
-  // Replaces the whole save with an exported one; the game stops writing until the page
-  // reloads, so what it holds in memory cannot overwrite the import.
-  self.importSave = function (text) {
-    const parsed = JSON.parse(text);
-    if (!parsed || parsed.format !== 'fillworks-save' || typeof parsed.keys !== 'object') {
-      return Promise.reject(new Error('not a Fillworks save'));
-    }
-    const rows = [];
-    for (const key of Object.keys(parsed.keys)) {
-      const entry = parsed.keys[key];
-      const kind = entry.type === 'int' ? 0 : entry.type === 'float' ? 1 : -1;
-      const value = Number(entry.value);
-      if (kind < 0 || (kind === 0 && !Number.isInteger(value))) {
-        return Promise.reject(new Error(`key ${key} holds no ${entry.type} value`));
-      }
-      rows.push([key, kind, value]);
-    }
+  // Replaces the whole save with the rows the game checked (importRows, from a backup file)
+  // in one transaction, then reloads the page. The game stops writing from here on, so what it
+  // still holds in memory cannot overwrite the import.
+  self.importRows = [];
+  self.importAndReload = function () {
+    const rows = self.importRows;
+    self.importRows = [];
     self.frozen = true;
-    return new Promise((resolve, reject) => {
+    self.importing = new Promise((resolve, reject) => {
       const tx = self.database.transaction(STORE, 'readwrite', { durability: 'strict' });
       const store = tx.objectStore(STORE);
       store.clear();
       rows.forEach(function (r) { store.put({ k: r[1], v: r[2] }, r[0]); });
-      tx.oncomplete = () => resolve(rows.length);
-      tx.onerror = tx.onabort = () => { self.frozen = false; reject(tx.error); };
+      tx.oncomplete = () => { resolve(rows.length); setTimeout(() => location.reload(), 0); };
+      tx.onerror = tx.onabort = () => {
+        self.frozen = false;
+        console.error('fillworks: the imported save could not be written:', String(tx.error));
+        reject(tx.error);
+      };
     });
+    return self.importing;
   };
 
   // Resolves once every transaction made so far has completed (for the tests and the page).
