@@ -223,7 +223,9 @@ private:
         const Color boostColors[2] = {kGreen, kPurple};
         const char* boostSprites[2] = {"income", "speed"};
         // One holder for both, so the capture panel can take them out of a shot at once.
-        GameObject& rewards = ui_.Stretch(root_, "RewardButtons");
+        // A point at the top-left corner rather than a full-screen holder: anchored to a corner,
+        // it stays inside a notched screen's safe area with the buttons it carries.
+        GameObject& rewards = ui_.Rect(root_, "RewardButtons", {{0.0f, 1.0f}, {0, 0}, {0, 0}});
         for (int i = 0; i < 2; ++i) {
             const Place at{
                 {0.0f, 1.0f}, {105.0f + 200.0f * static_cast<float>(i), -110}, {190, 150}};
