@@ -52,6 +52,7 @@ constexpr int kHeadSignFont = 60;
 constexpr float kHeadSignY = 2.0f;
 constexpr float kHeadSignStagger = 0.43f;
 constexpr float kHeadSignInset = 0.3f;
+constexpr float kHeadSignMaxedScale = 0.5f;  // "MAX" needs reading, not tapping
 constexpr glm::vec3 kRailRaised{0.0f, 1.3f, 0.0f};
 constexpr glm::vec3 kRailLowered{0.0f, 0.95f, 0.0f};
 constexpr float kHeadBelowRail = -0.2f;
@@ -471,6 +472,7 @@ private:
         freeFace.SetActive(false);
         sign.SetActive(false);
         sm.unlockCanvas = &sign;
+        sm.maxedScale = kHeadSignMaxedScale;
         sm.unlockBt = &bt;
         return sm;
     }

@@ -52,6 +52,9 @@ public:
     GameObject* unlockCanvas = nullptr;
     Button* unlockBt = nullptr;
     int maxLevel = 5;
+    // Size of the sign once the head is at its top level: a wall of full-size "MAX" badges
+    // would hide the machines they belong to.
+    float maxedScale = 1.0f;
 
 private:
     std::string sID;

@@ -71,7 +71,10 @@ int SubMachine::GetPrice() const {
 void SubMachine::UpdateButton() {
     if (isFinal || unlockBt == nullptr) return;
     GameObject& bt = unlockBt->gameObject();
-    if (level + 1 > maxLevel) {
+    const bool maxed = level + 1 > maxLevel;
+    if (unlockCanvas != nullptr)
+        unlockCanvas->transform.localScale = glm::vec3(maxed ? maxedScale : 1.0f);
+    if (maxed) {
         priceLabel_.ShowText(priceFace_.Get(&bt, 0), "MAX");
         unlockBt->interactable = false;
         return;

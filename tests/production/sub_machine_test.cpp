@@ -82,6 +82,7 @@ TEST_F(SubMachineTest, PricesFollowTheSquareRuleUpToMax) {
     Build();
     SubMachine& sm = Sm(0);
     world.wallet->coinCount = 1e6f;
+    sm.maxedScale = 0.5f;
     const int prices[] = {50, 60, 90, 140, 210};
     for (int lvl = 0; lvl < 5; ++lvl) {
         ASSERT_EQ(sm.level, lvl);
@@ -89,10 +90,13 @@ TEST_F(SubMachineTest, PricesFollowTheSquareRuleUpToMax) {
         EXPECT_EQ(sm.GetPrice(), prices[lvl]) << lvl;
         EXPECT_EQ(ProductionWorld::PriceOn(sm.unlockBt), fmt::format("${}", prices[lvl]));
         EXPECT_TRUE(sm.unlockBt->interactable);
+        EXPECT_EQ(sm.unlockCanvas->transform.localScale, glm::vec3(1.0f)) << lvl;
         sm.LevelUp();
     }
     EXPECT_EQ(ProductionWorld::PriceOn(sm.unlockBt), "MAX");
     EXPECT_FALSE(sm.unlockBt->interactable);
+    // Nothing left to buy: the sign shrinks to a tag so the badges do not hide the machines.
+    EXPECT_EQ(sm.unlockCanvas->transform.localScale, glm::vec3(0.5f));
     EXPECT_EQ(ShownModels(sm), 6);
     EXPECT_EQ(world.prefs().GetInt(Key(0), -1), 5);
 }
