@@ -152,19 +152,22 @@ void BuildDepartment(Runtime& rt, UiBuilder& ui, MaterialCache& mats, GameObject
 
 // A tappable way into factory `target`.
 GameObject& Door(Runtime& rt, UiBuilder& ui, MaterialCache& mats, GameObject& parent,
-                 std::string name, glm::vec3 at, int target, bool back) {
+                 std::string name, glm::vec3 at, const CameraLayout& camera, int target,
+                 bool back) {
     GameObject& door = rt.CreateObject(std::move(name), &parent);
     door.transform.localPosition = at;
+    // Turned to the camera, so its plate reads face on rather than edge on at the screen's side.
+    door.transform.localRotation = StandingSignRotation(camera.yaw);
     const glm::vec3 size{2.4f, 3.0f, 0.4f};
     Shape(rt, door, "Frame", PrimitiveMesh::Cube, {0.0f, size.y * 0.5f, 0.0f}, size,
           mats.Get(back ? kBlue : kGreen));
     auto& box = door.AddComponent<BoxCollider>();
     box.center = {0.0f, size.y * 0.5f, 0.0f};
     box.size = size;
-    // Its name on the face towards the camera.
-    GameObject& plate =
-        WorldCanvas(rt, door, "Plate", {0.0f, size.y * 0.62f, -size.z * 0.5f - 0.02f},
-                    glm::quat(1.0f, 0.0f, 0.0f, 0.0f), {300, 120}, kSignScale * 1.6f);
+    // Its name on top, tipped square to the steep view (on its face the camera saw it edge on).
+    GameObject& plate = WorldCanvas(rt, door, "Plate", {0.0f, size.y + 0.05f, -size.z * 0.5f},
+                                    glm::angleAxis(glm::radians(camera.pitch), glm::vec3(1, 0, 0)),
+                                    {300, 120}, kSignScale * 1.6f);
     plate.AddComponent<Image>().color = kSignDark;
     ui.Label(plate, "Label", {{0.5f, 0.5f}, {0, 0}, {300, 120}},
              back ? fmt::format("< Factory {}", target) : fmt::format("Factory {} >", target), 52,
@@ -194,8 +197,8 @@ void BuildNextFactory(Runtime& rt, UiBuilder& ui, MaterialCache& mats, GameObjec
              kText);
     GameObject& price = ui.Rect(buy.gameObject(), "PriceFace", {{0.5f, 0.0f}, {0, 50}, {290, 90}});
     ui.Label(price, "Price", {{0.5f, 0.5f}, {0, 0}, {290, 90}}, "$", kPriceFont, kGold);
-    script.nextLevelButtons.push_back(
-        &Door(rt, ui, mats, site, "DoorNext", {0.0f, 0.0f, 2.0f}, layout.buildIndex + 1, false));
+    script.nextLevelButtons.push_back(&Door(rt, ui, mats, site, "DoorNext", {1.5f, 0.0f, -1.0f},
+                                            layout.camera, layout.buildIndex + 1, false));
 }
 
 // Height of the editor's band of controls at the top of the screen, reference pixels.
@@ -418,7 +421,7 @@ void BuildProgress(Runtime& rt, const FactoryLayout& layout, const SceneParts& p
         // The way back stands left of the first line's lanes, below the new factory's sign and
         // a short drag from the opening view.
         const glm::vec3 at{-7.5f, 0.0f, -14.0f};
-        Door(rt, ui, mats, root, "DoorBack", at, layout.buildIndex - 1, true);
+        Door(rt, ui, mats, root, "DoorBack", at, layout.camera, layout.buildIndex - 1, true);
     }
     BuildMakerTools(rt, ui, parts);
 }
