@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 namespace fw::platform {
 
@@ -16,7 +17,22 @@ public:
     virtual void ExportSave() = 0;
     virtual void ImportSave() = 0;
     // The latest line for the player about an export or import, handed out once.
-    virtual bool TakeNotice(std::string& line) = 0;
+    bool TakeNotice(std::string& line) {
+        if (!noticeNew_) return false;
+        noticeNew_ = false;
+        line = notice_;
+        return true;
+    }
+
+protected:
+    void Say(std::string line) {
+        notice_ = std::move(line);
+        noticeNew_ = true;
+    }
+
+private:
+    std::string notice_;
+    bool noticeNew_ = false;
 };
 
 }  // namespace fw::platform

@@ -100,16 +100,4 @@ void FileAppShell::NoteImported() {
     Say("Save imported!");
 }
 
-bool FileAppShell::TakeNotice(std::string& line) {
-    if (!noticeNew_) return false;
-    noticeNew_ = false;
-    line = notice_;
-    return true;
-}
-
-void FileAppShell::Say(std::string line) {
-    notice_ = std::move(line);
-    noticeNew_ = true;
-}
-
 }  // namespace fw::platform

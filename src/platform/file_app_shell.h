@@ -22,7 +22,6 @@ public:
     std::string Version() const override;
     void ExportSave() override;
     void ImportSave() override;
-    bool TakeNotice(std::string& line) override;
 
     // A file dropped on the window; ignored unless the player asked for an import.
     void FileDropped(const std::filesystem::path& path);
@@ -35,7 +34,6 @@ public:
 
 private:
     void Import(const std::filesystem::path& path);
-    void Say(std::string line);
 
     std::filesystem::path dataDir_;
     const PreferenceStore& prefs_;
@@ -44,8 +42,6 @@ private:
     std::optional<PreferenceEntries> pending_;
     std::filesystem::path pendingFrom_;
     std::filesystem::path lastExport_;
-    std::string notice_;
-    bool noticeNew_ = false;
 };
 
 }  // namespace fw::platform

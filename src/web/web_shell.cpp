@@ -105,18 +105,6 @@ const std::string& WebShell::Import(std::string_view text) {
     return why;
 }
 
-bool WebShell::TakeNotice(std::string& line) {
-    if (!noticeNew_) return false;
-    noticeNew_ = false;
-    line = notice_;
-    return true;
-}
-
-void WebShell::Say(std::string line) {
-    notice_ = std::move(line);
-    noticeNew_ = true;
-}
-
 void WebStorePage::Open() {
     spdlog::info("store page: opening {}", platform::kStorePageUrl);
     fw_store_open(platform::kStorePageUrl);

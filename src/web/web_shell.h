@@ -20,7 +20,6 @@ public:
     std::string Version() const override;
     void ExportSave() override;
     void ImportSave() override;
-    bool TakeNotice(std::string& line) override;
 
     // The text of a picked file; empty when it was taken (the page then reloads), else why
     // not. Valid until the next call.
@@ -29,12 +28,8 @@ public:
     const std::string& ExportText();
 
 private:
-    void Say(std::string line);
-
     platform::PreferenceStore& prefs_;
     const platform::Clock& clock_;
-    std::string notice_;
-    bool noticeNew_ = false;
     std::string reply_;
 };
 

@@ -238,15 +238,10 @@ TEST_F(FactorySceneTest, EveryHudButtonStaysInsideANotchedScreensSafeArea) {
 TEST_F(FactorySceneTest, SettingsPanelBacksUpTheSaveAndSaysWhenNothingIsSaved) {
     struct Shell final : platform::AppShell {
         std::string Version() const override { return "9.8.7-abc"; }
-        void ExportSave() override { ++exports, say = "Exported it"; }
+        void ExportSave() override { ++exports, Say("Exported it"); }
         void ImportSave() override { ++imports; }
-        bool TakeNotice(std::string& line) override {
-            if (say.empty()) return false;
-            line = std::exchange(say, {});
-            return true;
-        }
+        using AppShell::Say;  // the test plays the import's outcome
         int exports = 0, imports = 0;
-        std::string say;
     } shell;
     rt_->services().shell = &shell;
     Open();
@@ -273,7 +268,7 @@ TEST_F(FactorySceneTest, SettingsPanelBacksUpTheSaveAndSaysWhenNothingIsSaved) {
 
     // With the panel closed, the line goes to the message banner.
     ui.settingsPanel->SetActive(false);
-    shell.say = "Save imported!";
+    shell.Say("Save imported!");
     Run(0.05f);
     EXPECT_EQ(ui.comboPanel->GetComponentInChildren<Text>()->text, "Save imported!");
 }
