@@ -117,7 +117,7 @@ private:
     static bool StepBody(FillBody& f, float k);
 
     static constexpr size_t kMarkedBodies = 64;
-    int counter = 0;
+    [[maybe_unused]] int counter = 0;  // kept with the item's fields; nothing reads it
     size_t fillSlots_ = 0;
     size_t fillTargetCount_ = 0;
     bool setUp_ = false;

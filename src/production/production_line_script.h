@@ -149,7 +149,7 @@ private:
     void PlaceLaneSign();
     void ApplyCameraCornerRule();
 
-    float productDst = 0.75f;
+    [[maybe_unused]] float productDst = 0.75f;  // kept with the line's fields; nothing reads it
     GameObject* lastGenerated = nullptr;
     std::vector<GameObject*> productPoolList;
     int maxLine = 5;
