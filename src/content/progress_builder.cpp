@@ -418,9 +418,9 @@ void BuildProgress(Runtime& rt, const FactoryLayout& layout, const SceneParts& p
     }
     if (layout.nextFactory.present) BuildNextFactory(rt, ui, mats, root, layout);
     if (layout.buildIndex > 1) {
-        // The way back stands left of the first line's lanes, below the new factory's sign and
-        // a short drag from the opening view.
-        const glm::vec3 at{-7.5f, 0.0f, -14.0f};
+        // The way back stands left of the new factory's sign, in the view the change-factory
+        // button hands over and clear of the bottom buttons; a short drag from the opening view.
+        const glm::vec3 at{-10.0f, 0.0f, -8.1f};
         Door(rt, ui, mats, root, "DoorBack", at, layout.camera, layout.buildIndex - 1, true);
     }
     BuildMakerTools(rt, ui, parts);
