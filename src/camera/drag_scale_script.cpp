@@ -49,9 +49,9 @@ float DragScaleScript::ScaleFor(const Camera& camera, const CamScrollScript& scr
 
 void DragScaleScript::Update() {
     Controller* controller = Controller::Instance;
-    const Camera* camera = runtime().mainCamera();
+    Camera* camera = runtime().mainCamera();
     if (controller == nullptr || camera == nullptr || controller->swiping) return;
-    const auto* scroll = camera->gameObject().GetComponent<CamScrollScript>();
+    const CamScrollScript* scroll = FactoryCamera(runtime(), camera);
     if (scroll == nullptr || scroll->swerve) return;
     const float m = ScaleFor(*camera, *scroll, runtime().screenSize());
     if (m > 0.0f) controller->multiply = m;

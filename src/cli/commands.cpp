@@ -131,7 +131,7 @@ int FinalSave(sim::GameSession& game, int code) {
 
 #if !defined(FW_HAS_DESKTOP)
 // Without a window front end, play runs the game headless for a short while.
-[[maybe_unused]] int PlayHeadless(const PlayArgs& args) {
+int PlayHeadless(const PlayArgs& args) {
     sim::SessionOptions options;
     options.dataDir = DataDirOr(args.dataDir);
     options.remoteConfig = args.remoteConfig;

@@ -13,6 +13,7 @@
 #include "content/scene_kit.h"
 #include "content/ui_builder.h"
 #include "engine/game_object.h"
+#include "engine/palette.h"
 #include "engine/physics.h"
 #include "engine/render.h"
 #include "engine/widgets.h"
@@ -29,6 +30,9 @@ namespace fw::content {
 namespace {
 
 using Kind = StationLayout::Kind;
+using palette::kSignBlue;
+using palette::kSignDark;
+using palette::kSignGreen;
 
 constexpr int kLanes = 5;
 constexpr int kHeldModels = 6;  // one per reachable slot, up to sub-machine level 5
@@ -61,10 +65,6 @@ constexpr glm::vec3 kItemBounds{0.9f, 0.5f, 0.45f};
 constexpr glm::vec3 kVolumeSize{5.0f, 0.6f, 0.2f};
 
 const Color kCardboard{0.76f, 0.6f, 0.42f, 1.0f};
-// Dark enough for white text at 4.5:1 and more, over any floor.
-const Color kSignGreen{0.1f, 0.45f, 0.2f, 1.0f};
-const Color kSignBlue{0.12f, 0.36f, 0.78f, 1.0f};
-const Color kSignDark{0.1f, 0.12f, 0.17f, 0.92f};
 const Color kGold{1.0f, 0.84f, 0.2f, 1.0f};
 const Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 const Color kHint{1.0f, 0.84f, 0.2f, 0.55f};

@@ -35,10 +35,6 @@ namespace {
 
 using namespace palette;
 
-// Dark enough for white text at 4.5:1 and more, over any floor.
-const Color kSignGreen{0.1f, 0.45f, 0.2f, 1.0f};
-const Color kSignGrey{0.3f, 0.32f, 0.36f, 1.0f};
-const Color kSignDark{0.1f, 0.12f, 0.17f, 0.92f};
 constexpr float kSignScale = 0.0072f;
 // Cap height of a price about 1/55 of the screen at the opening view.
 constexpr int kPriceFont = 68;

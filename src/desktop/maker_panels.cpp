@@ -50,10 +50,6 @@ void ForEachObject(GameObject& object, Fn& fn) {
     for (GameObject* child : object.children()) ForEachObject(*child, fn);
 }
 
-bool Shown(const GameObject* object) {
-    return object != nullptr && object->activeInHierarchy();
-}
-
 bool AnyShown(const std::vector<GameObject*>& objects) {
     return std::any_of(objects.begin(), objects.end(),
                        [](const GameObject* o) { return o != nullptr && o->activeSelf(); });
@@ -182,13 +178,13 @@ void MakerPanels::DrawCapture(CreativeScript& capture) {
             if (t.element == kStationNames) {
                 // The names stand on every station's sign, switched through their list.
                 const std::vector<GameObject*>& names = capture.stationNameList;
-                if (Toggle(t.label, element ? Shown(element) : AnyShown(names),
+                if (Toggle(t.label, element ? IsActive(element) : AnyShown(names),
                            element != nullptr || !names.empty())) {
                     (capture.*t.flip)();
                 }
                 continue;
             }
-            if (Toggle(t.label, Shown(element), element != nullptr)) (capture.*t.flip)();
+            if (Toggle(t.label, IsActive(element), element != nullptr)) (capture.*t.flip)();
         }
         ImGui::TableNextColumn();
         if (Toggle("Buy signs", capture.upgradeButtonsShown())) capture.ShowHideUpgradeBts();
@@ -199,18 +195,18 @@ void MakerPanels::DrawCapture(CreativeScript& capture) {
         for (const ElementToggle& t : kSceneryToggles) {
             ImGui::TableNextColumn();
             GameObject* element = capture.elements[static_cast<size_t>(t.element)];
-            if (Toggle(t.label, Shown(element), element != nullptr)) (capture.*t.flip)();
+            if (Toggle(t.label, IsActive(element), element != nullptr)) (capture.*t.flip)();
         }
         // A group's own flag when it has one, else its members'.
         ImGui::TableNextColumn();
         GameObject* boxes = capture.elements[kSpawnBoxGroup];
-        if (Toggle("Spawn boxes", boxes ? Shown(boxes) : AnyShown(capture.spawnBoxList),
+        if (Toggle("Spawn boxes", boxes ? IsActive(boxes) : AnyShown(capture.spawnBoxList),
                    boxes != nullptr || !capture.spawnBoxList.empty())) {
             capture.ShowHideSpawnBox();
         }
         ImGui::TableNextColumn();
         GameObject* trucks = capture.elements[kTruckGroup];
-        if (Toggle("Trucks", trucks ? Shown(trucks) : AnyShown(capture.truckList),
+        if (Toggle("Trucks", trucks ? IsActive(trucks) : AnyShown(capture.truckList),
                    trucks != nullptr || !capture.truckList.empty())) {
             capture.ShowHideTrucks();
         }

@@ -15,7 +15,6 @@ public:
     PeakLimiter(float ceiling, float releaseSeconds, int sampleRate);
     void Process(float* samples, size_t count);
     float gain() const { return gain_; }
-    float ceiling() const { return ceiling_; }
 
 private:
     float ceiling_;
@@ -35,7 +34,6 @@ public:
     // Writes the next `count` mono samples of the mix, limited.
     void Render(float* out, size_t count);
     int busyVoices() const;
-    const PeakLimiter& limiter() const { return limiter_; }
 
 private:
     struct Voice {

@@ -72,8 +72,7 @@ private:
 };
 
 // One play session, from the window opening to the quit. The loop is Open, then Tick once per
-// frame, then Finish: a front end that is handed one frame at a time calls Tick from its
-// callback, and this one calls it in a plain loop. Members are made in the order a start needs
+// frame, then Finish, so each frame reads as one step. Members are made in the order a start needs
 // them and go in reverse, so the GL objects go before their context.
 class PlayLoop {
 public:

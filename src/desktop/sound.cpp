@@ -6,8 +6,6 @@
 #include <system_error>
 
 #include <algorithm>
-#include <cmath>
-#include <cstdint>
 
 #include <SDL.h>
 

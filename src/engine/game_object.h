@@ -164,6 +164,16 @@ inline void SetActive(GameObject* object, bool value) {
     if (object != nullptr) object->SetActive(value);
 }
 
+// Whether `object` is there and drawn (it and every parent active).
+inline bool IsActive(const GameObject* object) {
+    return object != nullptr && object->activeInHierarchy();
+}
+
+// Whether `object` is there and switched on itself, whatever its parents.
+inline bool IsShown(const GameObject* object) {
+    return object != nullptr && object->activeSelf();
+}
+
 inline Transform* Transform::parent() const {
     GameObject* p = owner_->parent();
     return p ? &p->transform : nullptr;

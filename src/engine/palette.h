@@ -21,6 +21,12 @@ inline constexpr Color kText{1.0f, 1.0f, 1.0f, 1.0f};
 inline constexpr Color kDarkText{0.12f, 0.13f, 0.18f, 1.0f};
 inline constexpr Color kShade{0.0f, 0.0f, 0.0f, 0.55f};
 
+// Floor signs: dark enough for white text at 4.5:1 and more, over any floor.
+inline constexpr Color kSignGreen{0.1f, 0.45f, 0.2f, 1.0f};
+inline constexpr Color kSignBlue{0.12f, 0.36f, 0.78f, 1.0f};
+inline constexpr Color kSignGrey{0.3f, 0.32f, 0.36f, 1.0f};
+inline constexpr Color kSignDark{0.1f, 0.12f, 0.17f, 0.92f};
+
 // Widget parts the engine leaves to the front end.
 inline constexpr Color kSliderTrack{0.0f, 0.0f, 0.0f, 0.22f};
 inline constexpr Color kSliderFill{0.30f, 0.78f, 0.45f, 1.0f};

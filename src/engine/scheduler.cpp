@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <limits>
 
 namespace fw {
 
@@ -102,10 +101,6 @@ bool Scheduler::IsScheduled(const Component* owner, std::string_view name) const
         if (!e.cancelled && e.rate >= 0 && Matches(e, owner, name)) return true;
     }
     return false;
-}
-
-double Scheduler::NextDue() const {
-    return heap_.empty() ? std::numeric_limits<double>::infinity() : heap_.front().due;
 }
 
 void Scheduler::RunDue(double now) {

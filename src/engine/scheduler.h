@@ -25,8 +25,6 @@ public:
     // Runs every call due at `now`; each call runs at most once per frame.
     void RunDue(double now);
     size_t pending() const { return heap_.size(); }
-    // When the earliest waiting call is due; infinity without one.
-    double NextDue() const;
     void Clear();
 
 private:

@@ -38,7 +38,6 @@ class SoundMixer {
 public:
     void SetRules(SoundMixRules rules);
     const SoundMixRules& rules() const { return rules_; }
-    bool hasRules() const { return !rules_.sounds.empty(); }
 
     // The rule for a clip: its own, else the "" rule; nullptr when neither exists.
     const SoundRule* RuleFor(std::string_view clip) const;

@@ -19,7 +19,7 @@ std::string WriteSaveFile(const PreferenceEntries& entries);
 // infinity) reads as missing, as the store itself would read it.
 bool ReadSaveFile(std::string_view text, PreferenceEntries& out, std::string& why);
 
-// "fillworks-save-20270102-161000.json" for a UTC time in seconds.
+// "fillworks-save-20270102T161000Z.json" for a UTC time in seconds.
 std::string SaveFileName(double utcSeconds);
 
 }  // namespace fw::platform

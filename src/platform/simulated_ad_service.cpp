@@ -2,7 +2,6 @@
 #include "platform/simulated_ad_service.h"
 
 #include <algorithm>
-#include <limits>
 
 #include <spdlog/spdlog.h>
 
@@ -95,18 +94,6 @@ void SimulatedAdService::SkipCurrent() {
 
 void SimulatedAdService::FinishCurrent() {
     if (IsShowing()) EndShow(RewardedResult::Finished);
-}
-
-double SimulatedAdService::NextTimerSeconds() const {
-    double next = std::numeric_limits<double>::infinity();
-    if (initPending_) next = std::min(next, initRemaining_);
-    if (initialized_) {
-        for (const Slot* slot : {&interstitial_, &rewarded_}) {
-            if (slot->loading) next = std::min(next, slot->loadRemaining);
-        }
-    }
-    if (IsShowing()) next = std::min(next, remainingSeconds_);
-    return next;
 }
 
 void SimulatedAdService::Update(float realDeltaSeconds) {

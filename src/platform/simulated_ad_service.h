@@ -64,9 +64,6 @@ public:
     float RemainingSeconds() const {
         return IsShowing() ? static_cast<float>(remainingSeconds_) : 0.0f;
     }
-    // Real seconds until the next of its timers (initialisation, a load, the running advert)
-    // runs out; infinity without one.
-    double NextTimerSeconds() const;
     bool bannerVisible() const { return bannerVisible_; }
     int interstitialsShown() const { return interstitialsShown_; }
     int rewardedShown() const { return rewardedShown_; }

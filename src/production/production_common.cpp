@@ -8,7 +8,6 @@
 #include "engine/widgets.h"
 #include "production/production_line_script.h"
 #include "production/production_station_script.h"
-#include "ui/ui_manager.h"
 
 namespace fw::production {
 
@@ -27,14 +26,6 @@ platform::PreferenceStore* Prefs() {
 float PriceMultiply() {
     GameScript* gs = GameScript::Instance;
     return gs != nullptr ? gs->priceMultiply : 1.0f;
-}
-
-bool IsActive(const GameObject* object) {
-    return object != nullptr && object->activeInHierarchy();
-}
-
-bool IsShown(const GameObject* object) {
-    return object != nullptr && object->activeSelf();
 }
 
 Text* LabelOf(GameObject* face) {

@@ -30,10 +30,6 @@ platform::PreferenceStore* Prefs();
 // The game controller's price multiplier; 1 without a controller.
 float PriceMultiply();
 
-// Shown in the hierarchy, and shown by its own flag whatever its parents show.
-bool IsActive(const GameObject* object);
-bool IsShown(const GameObject* object);
-
 // The text label that a sign's face carries: on the face itself or, failing that, below it,
 // shown or not.
 Text* LabelOf(GameObject* face);

@@ -251,8 +251,7 @@ void ProductionStationScript::SubButtonClick(int line) {
     if (sm.stationId().empty()) return;
 
     AdManagerScript* ads = AdManagerScript::Instance;
-    if (ads != nullptr && sm.unlockBt != nullptr &&
-        production::IsActive(sm.unlockBt->gameObject().child(1))) {
+    if (ads != nullptr && sm.unlockBt != nullptr && IsActive(sm.unlockBt->gameObject().child(1))) {
         ads->upgRewardStation = this;
         ads->upgRewardLine = line;
         ads->upgRewardedBt = sm.unlockBt;

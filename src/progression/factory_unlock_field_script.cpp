@@ -125,7 +125,7 @@ void FactoryUnlockFieldScript::UpdateButon() {
                 cam->MoveToPosXZ(cam->p1.x, hand.z - kHandViewOffset);
             }
         }
-    } else if (production::IsShown(tutorialHand)) {
+    } else if (IsShown(tutorialHand)) {
         tutorialHand->SetActive(false);
     }
     SetSignInteractable(button, affordable);

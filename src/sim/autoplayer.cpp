@@ -32,7 +32,7 @@ GameObject* ProgressRoot(const Runtime& rt) {
 }
 
 bool Showing(const GameObject* o) {
-    return o != nullptr && o->activeInHierarchy();
+    return IsActive(o);
 }
 bool Showing(const Button* b) {
     return b != nullptr && b->gameObject().activeInHierarchy();

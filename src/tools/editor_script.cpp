@@ -14,11 +14,11 @@
 namespace fw {
 
 void EditorScript::Awake() {
-    specPanel_ = remote::Get(runtime().services().remote, remote::kSpecPanel);
+    remoteUnlocked_ = remote::Get(runtime().services().remote, remote::kSpecPanel);
 }
 
 bool EditorScript::MakerToolsEnabled() const {
-    if (specPanel_) return true;
+    if (remoteUnlocked_) return true;
     // Looked up at a key press only; the panel may be shown or hidden at any time.
     for (const GameObject* root : runtime().roots()) {
         const CreativeScript* capture = root->GetComponentInChildren<CreativeScript>(true);

@@ -27,7 +27,7 @@ public:
     void UnlockAll();
 
 private:
-    bool specPanel_ = false;
+    bool remoteUnlocked_ = false;  // remote tuning switched the maker tools on
 };
 
 }  // namespace fw

@@ -20,10 +20,6 @@ GameObject* ObjectOf(Component* c) {
     return c != nullptr ? &c->gameObject() : nullptr;
 }
 
-bool IsShown(const GameObject* object) {
-    return object != nullptr && object->activeSelf();
-}
-
 void Flip(GameObject* object) {
     if (object != nullptr) object->SetActive(!object->activeSelf());
 }

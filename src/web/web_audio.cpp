@@ -32,7 +32,7 @@ WebAudioSink::WebAudioSink() {
 
 void WebAudioSink::Play(std::string_view clip, float volume) {
     const int effect = static_cast<int>(desktop::EffectForClip(clip));
-    if (fw_audio_play(effect, std::clamp(volume, 0.0f, 1.0f)) != 0) ++played_;
+    fw_audio_play(effect, std::clamp(volume, 0.0f, 1.0f));
 }
 
 }  // namespace fw::web

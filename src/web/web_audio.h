@@ -14,10 +14,6 @@ public:
     // Hands every effect's samples to the page once.
     WebAudioSink();
     void Play(std::string_view clip, float volume) override;
-    int played() const { return played_; }
-
-private:
-    int played_ = 0;
 };
 
 }  // namespace fw::web
