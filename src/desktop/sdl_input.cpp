@@ -2,7 +2,6 @@
 #include "desktop/sdl_input.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include <glm/common.hpp>
 
@@ -30,21 +29,12 @@ void SdlInput::Pointer(PointerEvent::Kind kind, glm::vec2 position, InputState& 
     RoutePointer(kind, position, input, capture, touchId, gestureCaptured_);
 }
 
-void SdlInput::EndPinch(InputState& input) {
-    if (!pinching_) return;
-    const glm::vec2 d(pinchHalf_, 0.0f);
-    input.SetTouch(kPinchTouchIds[0], TouchPhase::Ended, pinchCentre_ - d);
-    input.SetTouch(kPinchTouchIds[1], TouchPhase::Ended, pinchCentre_ + d);
-    pinching_ = false;
-    pendingWheel_ = 0.0f;
-}
-
 void SdlInput::Handle(const SDL_Event& e, InputState& input, PointerCapture* capture) {
     switch (e.type) {
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
             if (primaryFingerActive_) return;
-            EndPinch(input);
+            pinch_.End(input);
             mouse_ = ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
             mouseHeld_ = true;
             Pointer(PointerEvent::Kind::Down, mouse_, input, capture, kMouseTouchId);
@@ -63,8 +53,8 @@ void SdlInput::Handle(const SDL_Event& e, InputState& input, PointerCapture* cap
             return;
         case SDL_MOUSEWHEEL:
             if (e.wheel.which == SDL_TOUCH_MOUSEID) return;
-            pendingWheel_ += static_cast<float>(
-                e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y);
+            pinch_.Wheel(static_cast<float>(
+                e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y));
             return;
         case SDL_FINGERDOWN: {
             const glm::vec2 p(e.tfinger.x * drawableSize_.x,
@@ -72,7 +62,7 @@ void SdlInput::Handle(const SDL_Event& e, InputState& input, PointerCapture* cap
             auto slot = std::find_if(fingers_.begin(), fingers_.end(),
                                      [](const Finger& f) { return !f.used; });
             if (slot == fingers_.end()) return;
-            EndPinch(input);
+            pinch_.End(input);
             slot->used = true;
             slot->id = e.tfinger.fingerId;
             slot->touchId = 1 + static_cast<int>(slot - fingers_.begin());
@@ -122,34 +112,7 @@ void SdlInput::Handle(const SDL_Event& e, InputState& input, PointerCapture* cap
 void SdlInput::BeginFrame(InputState& input) {
     const bool fingersDown =
         std::any_of(fingers_.begin(), fingers_.end(), [](const Finger& f) { return f.used; });
-    if (pendingWheel_ != 0.0f && !mouseHeld_ && !fingersDown) {
-        const float startHalf = std::max(drawableSize_.y * 0.08f, 24.0f);
-        const float next = pinchHalf_ * std::pow(kPinchStep, pendingWheel_);
-        const bool regrip = pinching_ && (next < kPinchMinHalf ||
-                                          next > std::max(drawableSize_.x, drawableSize_.y));
-        if (!pinching_ || regrip) {
-            // The fingers land first; the spread starts with the next frame. A long spin would
-            // have them meet (or leave the window) and stall the zoom: they land again at the
-            // starting spread, a new pinch that the camera measures afresh, and the wheel goes on
-            // from there.
-            pinching_ = true;
-            if (!regrip) pinchCentre_ = mouse_;
-            pinchHalf_ = startHalf;
-            const glm::vec2 d(pinchHalf_, 0.0f);
-            input.SetTouch(kPinchTouchIds[0], TouchPhase::Began, pinchCentre_ - d);
-            input.SetTouch(kPinchTouchIds[1], TouchPhase::Began, pinchCentre_ + d);
-            pinchIdle_ = 0;
-            return;
-        }
-        pinchHalf_ = next;
-        pendingWheel_ = 0.0f;
-        pinchIdle_ = 0;
-        const glm::vec2 d(pinchHalf_, 0.0f);
-        input.SetTouch(kPinchTouchIds[0], TouchPhase::Moved, pinchCentre_ - d);
-        input.SetTouch(kPinchTouchIds[1], TouchPhase::Moved, pinchCentre_ + d);
-        return;
-    }
-    if (pinching_ && ++pinchIdle_ > kPinchIdleFrames) EndPinch(input);
+    pinch_.BeginFrame(input, mouse_, drawableSize_, mouseHeld_ || fingersDown);
 }
 
 }  // namespace fw::desktop

@@ -18,13 +18,9 @@ namespace fw::desktop {
 class SdlInput {
 public:
     static constexpr int kMouseTouchId = 0;
-    static constexpr int kPinchTouchIds[2] = {90, 91};
-    // Frames without wheel motion after which the synthetic pinch lifts its fingers.
-    static constexpr int kPinchIdleFrames = 4;
-    // Spread factor of the synthetic fingers per wheel notch.
-    static constexpr float kPinchStep = 1.12f;
-    // Half the synthetic fingers' spread below which they are lifted and land again.
-    static constexpr float kPinchMinHalf = 8.0f;
+    static constexpr const auto& kPinchTouchIds = WheelPinch::kTouchIds;
+    static constexpr int kPinchIdleFrames = WheelPinch::kIdleFrames;
+    static constexpr float kPinchStep = WheelPinch::kStep;
 
     void SetViewport(glm::vec2 windowSize, glm::vec2 drawableSize);
     glm::vec2 ToScreen(float windowX, float windowY) const;
@@ -33,7 +29,7 @@ public:
     // Once per frame, after the events and before the runtime steps: moves the wheel pinch.
     void BeginFrame(InputState& input);
 
-    bool pinching() const { return pinching_; }
+    bool pinching() const { return pinch_.active(); }
 
 private:
     struct Finger {
@@ -44,7 +40,6 @@ private:
     void Pointer(PointerEvent::Kind kind, glm::vec2 position, InputState& input,
                  PointerCapture* capture, int touchId);
     Finger* FindFinger(SDL_FingerID id);
-    void EndPinch(InputState& input);
 
     glm::vec2 windowSize_{1.0f}, drawableSize_{1.0f};
     glm::vec2 mouse_{0.0f};
@@ -53,11 +48,7 @@ private:
     std::array<Finger, InputState::kMaxTouches> fingers_{};
     SDL_FingerID primaryFinger_ = -1;
     bool primaryFingerActive_ = false;
-    float pendingWheel_ = 0.0f;
-    bool pinching_ = false;
-    glm::vec2 pinchCentre_{0.0f};
-    float pinchHalf_ = 0.0f;
-    int pinchIdle_ = 0;
+    WheelPinch pinch_;
 };
 
 }  // namespace fw::desktop

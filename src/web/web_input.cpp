@@ -2,7 +2,6 @@
 #include "web/web_input.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include <glm/common.hpp>
 
@@ -40,7 +39,7 @@ void WebInput::Mouse(Phase phase, glm::vec2 css, InputState& input,
     switch (phase) {
         case Phase::Down:
             if (mouseHeld_) return;
-            EndPinch(input);
+            pinch_.End(input);
             mouseHeld_ = true;
             Pointer(PointerEvent::Kind::Down, p, input, capture, kMouseTouchId);
             return;
@@ -64,7 +63,7 @@ void WebInput::Finger(Phase phase, long id, glm::vec2 css, InputState& input,
         auto slot =
             std::find_if(slots_.begin(), slots_.end(), [](const Slot& s) { return !s.used; });
         if (slot == slots_.end()) return;
-        EndPinch(input);
+        pinch_.End(input);
         slot->used = true;
         slot->id = id;
         slot->touchId = 1 + static_cast<int>(slot - slots_.begin());
@@ -100,44 +99,10 @@ void WebInput::Finger(Phase phase, long id, glm::vec2 css, InputState& input,
     s->used = false;
 }
 
-void WebInput::Wheel(float notches) {
-    pendingWheel_ += notches;
-}
-
-void WebInput::EndPinch(InputState& input) {
-    if (!pinching_) return;
-    const glm::vec2 d(pinchHalf_, 0.0f);
-    input.SetTouch(kPinchTouchIds[0], TouchPhase::Ended, pinchCentre_ - d);
-    input.SetTouch(kPinchTouchIds[1], TouchPhase::Ended, pinchCentre_ + d);
-    pinching_ = false;
-    pendingWheel_ = 0.0f;
-}
-
 void WebInput::BeginFrame(InputState& input) {
     const bool fingersDown =
         std::any_of(slots_.begin(), slots_.end(), [](const Slot& s) { return s.used; });
-    if (pendingWheel_ != 0.0f && !mouseHeld_ && !fingersDown) {
-        if (!pinching_) {
-            // The fingers land first; the spread starts with the next frame.
-            pinching_ = true;
-            pinchCentre_ = mouse_;
-            pinchHalf_ = std::max(drawableSize_.y * 0.08f, 24.0f);
-            const glm::vec2 d(pinchHalf_, 0.0f);
-            input.SetTouch(kPinchTouchIds[0], TouchPhase::Began, pinchCentre_ - d);
-            input.SetTouch(kPinchTouchIds[1], TouchPhase::Began, pinchCentre_ + d);
-            pinchIdle_ = 0;
-            return;
-        }
-        pinchHalf_ = std::clamp(pinchHalf_ * std::pow(kPinchStep, pendingWheel_), 8.0f,
-                                std::max(drawableSize_.x, drawableSize_.y) * 2.0f);
-        pendingWheel_ = 0.0f;
-        pinchIdle_ = 0;
-        const glm::vec2 d(pinchHalf_, 0.0f);
-        input.SetTouch(kPinchTouchIds[0], TouchPhase::Moved, pinchCentre_ - d);
-        input.SetTouch(kPinchTouchIds[1], TouchPhase::Moved, pinchCentre_ + d);
-        return;
-    }
-    if (pinching_ && ++pinchIdle_ > kPinchIdleFrames) EndPinch(input);
+    pinch_.BeginFrame(input, mouse_, drawableSize_, mouseHeld_ || fingersDown);
 }
 
 void WebInput::Key(std::string_view key, InputState& input) {
@@ -171,7 +136,7 @@ void WebInput::CancelAll(InputState& input) {
         }
     }
     gestureCaptured_ = false;
-    EndPinch(input);
+    pinch_.End(input);
 }
 
 }  // namespace fw::web

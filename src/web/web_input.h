@@ -19,11 +19,9 @@ namespace fw::web {
 class WebInput {
 public:
     static constexpr int kMouseTouchId = 0;
-    static constexpr int kPinchTouchIds[2] = {90, 91};
-    // Frames without wheel motion after which the synthetic pinch lifts its fingers.
-    static constexpr int kPinchIdleFrames = 4;
-    // Spread factor of the synthetic fingers per wheel notch.
-    static constexpr float kPinchStep = 1.12f;
+    static constexpr const auto& kPinchTouchIds = desktop::WheelPinch::kTouchIds;
+    static constexpr int kPinchIdleFrames = desktop::WheelPinch::kIdleFrames;
+    static constexpr float kPinchStep = desktop::WheelPinch::kStep;
 
     enum class Phase { Down, Move, Up, Cancel };
 
@@ -37,7 +35,7 @@ public:
     // A DOM key name ("a", "Escape"); keys of no character but a few named ones are ignored.
     void Key(std::string_view key, InputState& input);
     // Wheel notches (positive zooms in, as the window's wheel up), applied at BeginFrame.
-    void Wheel(float notches);
+    void Wheel(float notches) { pinch_.Wheel(notches); }
     // Once per frame, after the events and before the runtime steps: moves the wheel pinch.
     void BeginFrame(InputState& input);
     // Every finger and the mouse let go (the page was hidden mid-gesture).
@@ -53,7 +51,6 @@ private:
     void Pointer(desktop::PointerEvent::Kind kind, glm::vec2 position, InputState& input,
                  desktop::PointerCapture* capture, int touchId);
     Slot* Find(long id);
-    void EndPinch(InputState& input);
 
     glm::vec2 cssSize_{1.0f}, drawableSize_{1.0f};
     bool mouseHeld_ = false;
@@ -62,11 +59,7 @@ private:
     long primaryFinger_ = -1;
     bool primaryFingerActive_ = false;
     glm::vec2 mouse_{0.0f};
-    float pendingWheel_ = 0.0f;
-    bool pinching_ = false;
-    glm::vec2 pinchCentre_{0.0f};
-    float pinchHalf_ = 0.0f;
-    int pinchIdle_ = 0;
+    desktop::WheelPinch pinch_;
 };
 
 }  // namespace fw::web
