@@ -13,11 +13,6 @@
 namespace fw::desktop {
 namespace {
 
-Rect ChildRect(const GameObject& object, const Rect& parent) {
-    const RectTransform* rt = object.GetComponent<RectTransform>();
-    return rt ? rt->Resolve(parent) : parent;
-}
-
 bool Contains(std::string_view s, std::string_view word) {
     return s.find(word) != std::string_view::npos;
 }
@@ -153,11 +148,9 @@ void UiPainter::Visit(const GameObject& object, const Rect& layout, Tint tint, M
     }
     if (slider != nullptr) PaintSlider(*slider, rect, hasImage, tint);
     if (dropdown != nullptr) PaintDropdown(*dropdown, rect, hasImage, tint);
-    const bool root = &object == &rootCanvas_->gameObject();
     for (const GameObject* child : object.children()) {
         if (!child->activeSelf() || child->isDestroyed()) continue;
-        const Rect childRect =
-            ChildRect(*child, root ? rootCanvas_->ChildFrame(*child, screenSize_) : layout);
+        const Rect childRect = rootCanvas_->LayoutChild(object, *child, layout, screenSize_);
         Visit(*child, childRect, tint, motion.Then(*child, childRect));
     }
 }

@@ -47,18 +47,31 @@ Rect Canvas::SafeScreenRect(glm::vec2 screenSize) const {
     return safe;
 }
 
-float Canvas::ScaleFactor(glm::vec2 screenSize) const {
+namespace {
+
+// Screen pixels per canvas unit for a reference resolution fitted into `fit` pixels.
+float FitScale(glm::vec2 referenceResolution, glm::vec2 fit) {
     if (referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f) return 1.0f;
-    const glm::vec2 fit = SafeScreenRect(screenSize).size();
     const float s = std::min(fit.x / referenceResolution.x, fit.y / referenceResolution.y);
     return s > 0.0f ? s : 1.0f;
 }
 
+Rect ChildRect(const GameObject& object, const Rect& parentRect) {
+    const RectTransform* rt = object.GetComponent<RectTransform>();
+    return rt ? rt->Resolve(parentRect) : parentRect;
+}
+
+}  // namespace
+
+float Canvas::ScaleFactor(glm::vec2 screenSize) const {
+    return FitScale(referenceResolution, SafeScreenRect(screenSize).size());
+}
+
 Rect Canvas::ChildFrame(const GameObject& child, glm::vec2 screenSize) const {
-    const Rect root = RootRect(screenSize);
-    if (renderMode != RenderMode::ScreenSpace) return root;
-    const float scale = ScaleFactor(screenSize);
+    if (renderMode != RenderMode::ScreenSpace) return RootRect(screenSize);
     const Rect safe = SafeScreenRect(screenSize);
+    const float scale = FitScale(referenceResolution, safe.size());
+    const Rect root{glm::vec2(0.0f), screenSize / scale};
     Rect frame{safe.min / scale, safe.max / scale};
     if (const RectTransform* rt = child.GetComponent<RectTransform>()) {
         for (int axis = 0; axis < 2; ++axis) {
@@ -69,6 +82,11 @@ Rect Canvas::ChildFrame(const GameObject& child, glm::vec2 screenSize) const {
         }
     }
     return frame;
+}
+
+Rect Canvas::LayoutChild(const GameObject& parent, const GameObject& child, const Rect& parentRect,
+                         glm::vec2 screenSize) const {
+    return ChildRect(child, &parent == &gameObject() ? ChildFrame(child, screenSize) : parentRect);
 }
 
 Rect Canvas::RootRect(glm::vec2 screenSize) const {
@@ -157,11 +175,6 @@ bool ToScreen(const CanvasFrame& frame, const Rect& rect, glm::vec2 screenSize, 
     return true;
 }
 
-Rect ChildRect(const GameObject& object, const Rect& parentRect) {
-    const RectTransform* rt = object.GetComponent<RectTransform>();
-    return rt ? rt->Resolve(parentRect) : parentRect;
-}
-
 bool IsRaycastTarget(const GameObject& object) {
     for (const auto& c : object.components()) {
         const auto* g = dynamic_cast<const Graphic*>(c.get());
@@ -184,11 +197,9 @@ struct RaycastWalk {
             screen.Contains(point)) {
             out.push_back(RaycastResult{&object, object.layer, depth});
         }
-        const bool root = &object == &frame.canvas->gameObject();
         for (GameObject* child : object.children()) {
-            if (!child->activeSelf()) continue;
-            Visit(*child,
-                  ChildRect(*child, root ? frame.canvas->ChildFrame(*child, screenSize) : rect));
+            if (child->activeSelf())
+                Visit(*child, frame.canvas->LayoutChild(object, *child, rect, screenSize));
         }
     }
 };
@@ -217,9 +228,8 @@ bool DrawsBelow(const Canvas& a, const Canvas& b) {
 Rect RectUnder(const GameObject& object, const Canvas& canvas, glm::vec2 screenSize) {
     const GameObject& canvasObject = canvas.gameObject();
     if (&object == &canvasObject || object.parent() == nullptr) return canvas.RootRect(screenSize);
-    if (object.parent() == &canvasObject)
-        return ChildRect(object, canvas.ChildFrame(object, screenSize));
-    return ChildRect(object, RectUnder(*object.parent(), canvas, screenSize));
+    const GameObject& parent = *object.parent();
+    return canvas.LayoutChild(parent, object, RectUnder(parent, canvas, screenSize), screenSize);
 }
 
 }  // namespace

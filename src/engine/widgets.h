@@ -86,6 +86,10 @@ public:
     Rect RootRect(glm::vec2 screenSize) const;
     // The rectangle a direct child of the canvas is laid out in (see the safe area above).
     Rect ChildFrame(const GameObject& child, glm::vec2 screenSize) const;
+    // Where `child` of `parent` (the canvas's object or an element under it) lies in canvas
+    // units, `parent` lying at `parentRect`: the walk every drawing and hit test takes.
+    Rect LayoutChild(const GameObject& parent, const GameObject& child, const Rect& parentRect,
+                     glm::vec2 screenSize) const;
     // The safe rectangle of a screen of this size, in screen pixels.
     Rect SafeScreenRect(glm::vec2 screenSize) const;
     // World position of a point in canvas units of a world-space canvas.
