@@ -30,6 +30,15 @@ std::string_view ReportKindName(ReportKind kind) {
     return "unknown";
 }
 
+std::string FormatReportLine(double utcSeconds, ReportKind kind, std::string_view text, int level) {
+    nlohmann::json line = {{"time", FormatUtcIso8601(utcSeconds)}, {"kind", ReportKindName(kind)}};
+    if (kind == ReportKind::Event) line["name"] = text;
+    if (kind == ReportKind::Attribution) line["token"] = text;
+    if (kind != ReportKind::Privacy && kind != ReportKind::Attribution) line["level"] = level;
+    // An event name with broken UTF-8 must not throw out of a purchase.
+    return line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 JsonLinesAnalytics::JsonLinesAnalytics(const std::filesystem::path& file, const Clock& clock,
                                        long rotateBytes)
     : path_(file), clock_(clock), file_(std::fopen(file.c_str(), "a")), rotateBytes_(rotateBytes) {
@@ -87,13 +96,7 @@ void JsonLinesAnalytics::TrackEvent(std::string_view token) {
 
 void JsonLinesAnalytics::Write(ReportKind kind, std::string_view text, int level) {
     if (file_ == nullptr) return;
-    nlohmann::json line = {{"time", FormatUtcIso8601(clock_.UtcNowSeconds())},
-                           {"kind", ReportKindName(kind)}};
-    if (kind == ReportKind::Event) line["name"] = text;
-    if (kind == ReportKind::Attribution) line["token"] = text;
-    if (kind != ReportKind::Privacy && kind != ReportKind::Attribution) line["level"] = level;
-    // An event name with broken UTF-8 must not throw out of a purchase.
-    std::string out = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    std::string out = FormatReportLine(clock_.UtcNowSeconds(), kind, text, level);
     out += '\n';
     RotateIfFull(out.size());
     if (file_ == nullptr) return;

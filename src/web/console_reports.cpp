@@ -5,10 +5,6 @@
 
 #include <string>
 
-#include <nlohmann/json.hpp>
-
-#include "platform/utc_time.h"
-
 namespace fw::web {
 namespace {
 
@@ -38,14 +34,7 @@ void ConsoleReports::TrackEvent(std::string_view token) {
 }
 
 void ConsoleReports::Write(platform::ReportKind kind, std::string_view text, int level) {
-    using platform::ReportKind;
-    nlohmann::json line = {{"time", platform::FormatUtcIso8601(clock_.UtcNowSeconds())},
-                           {"kind", platform::ReportKindName(kind)}};
-    if (kind == ReportKind::Event) line["name"] = text;
-    if (kind == ReportKind::Attribution) line["token"] = text;
-    if (kind != ReportKind::Privacy && kind != ReportKind::Attribution) line["level"] = level;
-    // An event name with broken UTF-8 must not throw out of a purchase.
-    const std::string out = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    const std::string out = platform::FormatReportLine(clock_.UtcNowSeconds(), kind, text, level);
     fw_report(out.c_str());
     ++sent;
 }
