@@ -19,6 +19,7 @@
 #include "desktop/frame_drawer.h"
 #include "desktop/frame_pacer.h"
 #include "desktop/frame_stats.h"
+#include "desktop/game_pointer_router.h"
 #include "desktop/gl_api.h"
 #include "desktop/gl_window.h"
 #include "desktop/imgui_layer.h"
@@ -41,34 +42,22 @@ using Clock = std::chrono::steady_clock;
 constexpr float kFirstFrameSeconds = 1.0f / 60.0f;
 constexpr int kMinimisedWaitMs = 100;
 
-// Who gets a pointer event first: ImGui's panels, then the advert overlay, then an open
-// dropdown list or a slider drag; what none of them keeps goes to the game.
+// ImGui's panels take a press before the game's own order of the advert overlay and widgets.
 class PointerRouter final : public PointerCapture {
 public:
     PointerRouter(Runtime& runtime, const ImGuiLayer& imgui, AdOverlay& overlay,
                   WidgetInput& widgets)
-        : runtime_(&runtime), imgui_(imgui), overlay_(overlay), widgets_(widgets) {}
-    void Rebind(Runtime& runtime) { runtime_ = &runtime; }
+        : imgui_(imgui), game_(runtime, overlay, widgets) {}
+    void Rebind(Runtime& runtime) { game_.Rebind(runtime); }
 
     bool Capture(const PointerEvent& e) override {
         if (e.kind == PointerEvent::Kind::Down && imgui_.WantsMouse()) return true;
-        if (overlay_.Capture(e)) return true;
-        switch (e.kind) {
-            case PointerEvent::Kind::Down:
-                return widgets_.PointerDown(*runtime_, e.position);
-            case PointerEvent::Kind::Move:
-                return widgets_.PointerMove(*runtime_, e.position);
-            case PointerEvent::Kind::Up:
-                return widgets_.PointerUp(*runtime_, e.position);
-        }
-        return false;
+        return game_.Capture(e);
     }
 
 private:
-    Runtime* runtime_;
     const ImGuiLayer& imgui_;
-    AdOverlay& overlay_;
-    WidgetInput& widgets_;
+    GamePointerRouter game_;
 };
 
 // One play session, from the window opening to the quit. The loop is Open, then Tick once per

@@ -15,6 +15,7 @@
 #include "desktop/ad_overlay.h"
 #include "desktop/font_atlas.h"
 #include "desktop/frame_drawer.h"
+#include "desktop/game_pointer_router.h"
 #include "desktop/gl_api.h"
 #include "desktop/scene_renderer.h"
 #include "desktop/ui_batch.h"
@@ -64,32 +65,6 @@ EM_JS(void, fw_page_frame_done, (double ms, double stepMs, int first), {
 });
 // clang-format on
 
-// Who gets a pointer event first: the advert overlay, then an open dropdown list or a slider
-// drag; what neither keeps goes to the game.
-class PointerRouter final : public desktop::PointerCapture {
-public:
-    PointerRouter(Runtime& runtime, desktop::AdOverlay& overlay, desktop::WidgetInput& widgets)
-        : runtime_(runtime), overlay_(overlay), widgets_(widgets) {}
-
-    bool Capture(const desktop::PointerEvent& e) override {
-        if (overlay_.Capture(e)) return true;
-        switch (e.kind) {
-            case desktop::PointerEvent::Kind::Down:
-                return widgets_.PointerDown(runtime_, e.position);
-            case desktop::PointerEvent::Kind::Move:
-                return widgets_.PointerMove(runtime_, e.position);
-            case desktop::PointerEvent::Kind::Up:
-                return widgets_.PointerUp(runtime_, e.position);
-        }
-        return false;
-    }
-
-private:
-    Runtime& runtime_;
-    desktop::AdOverlay& overlay_;
-    desktop::WidgetInput& widgets_;
-};
-
 }  // namespace
 
 struct WebFront::State {
@@ -107,7 +82,7 @@ struct WebFront::State {
     desktop::Frame frame;
     desktop::WidgetInput widgets;
     desktop::AdOverlay overlay;
-    PointerRouter router;
+    desktop::GamePointerRouter router;
     WebInput input;
     glm::ivec2 drawable{0};
     glm::vec2 css{1.0f};
