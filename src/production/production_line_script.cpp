@@ -481,7 +481,10 @@ void ProductionLineScript::ShowPayout(int lane, float amount) {
     }
     popup->SetTrigger("show2");
     // The pop-up's own cash sound, if the scene gave it one; the mix keeps it pleasant.
-    if (AudioSource* cash = popup->gameObject().GetComponent<AudioSource>()) cash->Play();
+    AudioSource* cash = lane < static_cast<int>(payoutSounds_.size())
+                            ? payoutSounds_[static_cast<size_t>(lane)].Get(&popup->gameObject())
+                            : popup->gameObject().GetComponent<AudioSource>();
+    if (cash != nullptr) cash->Play();
 }
 
 // ---------------------------------------------------------------- placement helpers

@@ -169,6 +169,7 @@ private:
     std::array<production::ChildLink, 2> laneFaces_;
     std::array<production::ComponentLink<Button>, 2> laneBts_;
     std::array<EarningLabel, 5> payoutLabels_;  // of lanes 0..4; further pop-ups go uncached
+    std::array<production::ComponentLink<AudioSource>, 5> payoutSounds_;  // the same lanes
     ItemSpots strokeSpots_;
     bool inStrokePass_ = false;  // the driving line's stroke pass is running over this line
     bool spotsInPass_ = false;   // strokeSpots_ was taken in the running pass
