@@ -123,9 +123,7 @@ void ProductionLineScript::Update() {
     const float realDelta = runtime().time().deltaTime;
     timeStep = realDelta * gs->GetGameSpeed();
     // In double, so that the clocks' time is the exact sum of the frames' game times.
-    clockStep_ = static_cast<double>(realDelta) * static_cast<double>(gs->GetGameSpeed());
-
-    DriveClocks();
+    DriveClocks(static_cast<double>(realDelta) * static_cast<double>(gs->GetGameSpeed()));
 
     const auto& lines = gs->productionLines;
     for (size_t li = 0; li < lines.size(); ++li) {
@@ -169,9 +167,9 @@ void ProductionLineScript::ShowClock(int k) {
     machineFx[ki] = KindOf(mark) == Mark::Stroke;
 }
 
-void ProductionLineScript::DriveClocks() {
+void ProductionLineScript::DriveClocks(double frameGameTime) {
     const double frameStart = clockTime_;
-    const double frameEnd = clockTime_ + clockStep_;
+    const double frameEnd = clockTime_ + frameGameTime;
     for (int marks = 0; marks < kMaxMarksPerFrame; ++marks) {
         // The earliest mark within the frame; of marks at one time, the lowest clock's first.
         int next = -1;

@@ -135,7 +135,7 @@ public:
 private:
     // Runs the eight clocks through the frame's game time and handles each mark they pass
     // (pre-effect, down stroke, turn at the bottom) in time order, however many a frame holds.
-    void DriveClocks();
+    void DriveClocks(double frameGameTime);
     // Game time (on clockTime_) of clock k's next mark.
     double NextMarkTime(int k) const;
     void ReachMark(int k);
@@ -178,7 +178,6 @@ private:
     // any frame length: clock k stands at (k + 1) x clockTime_ + its start phase on a triangle
     // of period 2, and nextMark_[k] counts the marks it has passed (pre-effect, stroke, turn).
     double clockTime_ = 0.0;
-    double clockStep_ = 0.0;  // this frame's game time
     std::array<long long, kClockCount> nextMark_{};
 };
 
