@@ -161,9 +161,9 @@ GameObject& Door(Runtime& rt, UiBuilder& ui, MaterialCache& mats, GameObject& pa
     box.center = {0.0f, size.y * 0.5f, 0.0f};
     box.size = size;
     // Its name on top, tipped square to the steep view (on its face the camera saw it edge on).
-    GameObject& plate = WorldCanvas(rt, door, "Plate", {0.0f, size.y + 0.05f, -size.z * 0.5f},
-                                    glm::angleAxis(glm::radians(camera.pitch), glm::vec3(1, 0, 0)),
-                                    {300, 120}, kSignScale * 1.6f);
+    GameObject& plate =
+        WorldCanvas(rt, door, "Plate", {0.0f, size.y + 0.05f, -size.z * 0.5f},
+                    FacingSignRotation(0.0f, camera.pitch), {300, 120}, kSignScale * 1.6f);
     plate.AddComponent<Image>().color = kSignDark;
     ui.Label(plate, "Label", {{0.5f, 0.5f}, {0, 0}, {300, 120}},
              back ? fmt::format("< Factory {}", target) : fmt::format("Factory {} >", target), 52,

@@ -31,16 +31,15 @@ GameObject& Shape(Runtime& rt, GameObject& parent, std::string name, PrimitiveMe
     return o;
 }
 
-glm::quat FloorSignRotation(float yawDegrees) {
-    // A canvas faces along its -z with +y up: tip it back onto the floor so +y points away
-    // from the viewer, then turn it with the camera.
-    return glm::angleAxis(glm::radians(yawDegrees), glm::vec3(0, 1, 0)) *
-           glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0));
-}
-
 glm::quat FacingSignRotation(float yawDegrees, float pitchDegrees) {
     return glm::angleAxis(glm::radians(yawDegrees), glm::vec3(0, 1, 0)) *
            glm::angleAxis(glm::radians(pitchDegrees), glm::vec3(1, 0, 0));
+}
+
+glm::quat FloorSignRotation(float yawDegrees) {
+    // A canvas faces along its -z with +y up: tip it back onto the floor so +y points away
+    // from the viewer, then turn it with the camera.
+    return FacingSignRotation(yawDegrees, 90.0f);
 }
 
 glm::quat StandingSignRotation(float yawDegrees) {
