@@ -15,9 +15,10 @@
 namespace fw {
 namespace {
 
+// Not the heads' badges: they fill the room between the heads, so growing would make them cover
+// each other, and a player zooms in to read them.
 bool IsSign(std::string_view name) {
-    return name == "Sign" || name == "LaneSign" || name == "SpeedSign" ||
-           name.rfind("HeadSign", 0) == 0;
+    return name == "Sign" || name == "LaneSign" || name == "SpeedSign";
 }
 
 }  // namespace

@@ -3,8 +3,9 @@
 // nor cover the floor when zoomed in.
 //
 // Scene contract: any object of a factory scene. At start it takes every world-space canvas of
-// the scene named "Sign", "LaneSign", "SpeedSign" or "HeadSign<n>" (the buy signs), with its
-// scale, and the main camera's field of view as the one they were made for.
+// the scene named "Sign", "LaneSign" or "SpeedSign" (the floor's buy signs; the heads' badges
+// keep their size), with its scale, and the main camera's field of view as the one they were
+// made for.
 #pragma once
 
 #include <vector>

@@ -47,14 +47,15 @@ constexpr float kStationSignWidth = 350.0f;
 constexpr float kSignScale = 0.0115f;  // world units per sign pixel
 constexpr int kPriceFont = 66;         // cap height about 1/55 of the screen at the opening view
 constexpr int kNameFont = 28;
-// The heads' badges, tap-sized at the opening view. Neighbouring lanes stand alternately ahead
-// of and behind the beam, so the five badges of a station leave each other room, and a little
-// off lane 0's side, clear of the station's sign.
-constexpr glm::vec2 kHeadSignSize{160.0f, 128.0f};
+// The heads' badges, tap-sized at the opening view and readable zoomed in. The lanes stand in
+// three rows ahead of, on and behind the beam, so the five badges of a station are as wide as
+// the room between the heads allows (a seven-character price shrinks least), and a little off
+// lane 0's side, clear of the station's sign.
+constexpr glm::vec2 kHeadSignSize{185.0f, 128.0f};
 constexpr float kHeadSignScale = 0.0078f;
 constexpr int kHeadSignFont = 60;
 constexpr float kHeadSignY = 2.0f;
-constexpr float kHeadSignStagger = 0.43f;
+constexpr float kHeadSignStagger[kLanes] = {0.6f, 0.0f, -0.55f, 0.55f, 0.0f};
 constexpr float kHeadSignInset = 0.3f;
 constexpr float kHeadSignMaxedScale = 0.5f;  // "MAX" needs reading, not tapping
 constexpr glm::vec3 kRailRaised{0.0f, 1.3f, 0.0f};
@@ -455,7 +456,7 @@ private:
 
         // Turned square to the camera: a sign standing upright under a steep camera shows a
         // quarter of its height.
-        const float stagger = (lane % 2 == 0 ? 1.0f : -1.0f) * kHeadSignStagger;
+        const float stagger = kHeadSignStagger[lane];
         GameObject& sign =
             WorldCanvas(rt_, machine, fmt::format("HeadSign{}", lane),
                         {x - kHeadSignInset, kHeadSignY, stagger}, FacingSignRotation(yaw_, pitch_),

@@ -427,7 +427,7 @@ LineLayout ReadLine(const Node& n, const Node& machineColors) {
 }
 
 CameraLayout ReadCamera(const Node& n) {
-    n.Only({"position", "pitch", "yaw", "fov", "p0", "p1", "background"});
+    n.Only({"position", "pitch", "yaw", "fov", "zoom", "p0", "p1", "background"});
     CameraLayout c;
     c.position = n.Get("position").Vec3();
     c.pitch = n.Get("pitch").Float(0.0, 90.0);
@@ -436,6 +436,14 @@ CameraLayout ReadCamera(const Node& n) {
     c.p0 = n.Get("p0").Vec3();
     c.p1 = n.Get("p1").Vec3();
     c.background = n.Colour("background", c.background);
+    if (auto zoom = n.Find("zoom")) {
+        if (zoom->Size() != 2) zoom->Fail("must be a list of two numbers");
+        c.minFieldOfView = zoom->At(0).Float(10.0, 120.0);
+        c.maxFieldOfView = zoom->At(1).Float(10.0, 120.0);
+    }
+    if (!(c.minFieldOfView <= c.fieldOfView && c.fieldOfView <= c.maxFieldOfView))
+        n.Get("fov").Fail(fmt::format("must lie within the zoom range {} to {}", c.minFieldOfView,
+                                      c.maxFieldOfView));
     return c;
 }
 

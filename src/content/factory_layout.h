@@ -126,6 +126,9 @@ struct CameraLayout {
     float pitch = 50.0f;  // degrees down from the horizon
     float yaw = 0.0f;     // degrees, turning from +z toward +x
     float fieldOfView = 50.0f;
+    // How far a pinch may zoom in and out, as fields of view.
+    float minFieldOfView = 50.0f;
+    float maxFieldOfView = 70.0f;
     glm::vec3 p0{-5.0f, 11.0f, -9.0f};
     glm::vec3 p1{-5.0f, 11.0f, -9.0f};
     Color background{0.55f, 0.74f, 0.86f, 1.0f};

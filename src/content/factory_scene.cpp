@@ -46,6 +46,8 @@ void BuildFactoryScene(Runtime& rt, const FactoryLayout& layout) {
     auto& scroll = cam.AddComponent<CamScrollScript>();
     scroll.p0 = view.p0;
     scroll.p1 = view.p1;
+    scroll.minPov = view.minFieldOfView;
+    scroll.maxPov = view.maxFieldOfView;
     auto& game = cam.AddComponent<GameScript>();
     game.sceneIdx = layout.sceneIdx;
     game.totalProductCount = layout.totalProductCount;

@@ -260,6 +260,11 @@ Json& Line0(Json& j) {
 Json& Station(Json& j, int s) {
     return j["lines"][0]["stations"][s];
 }
+Json& Camera(Json& j) {
+    j["camera"] = {{"position", {0, 19, -10}}, {"pitch", 75},        {"yaw", 45}, {"fov", 55},
+                   {"p0", {-4, 19, -10}},      {"p1", {10, 19, -30}}};
+    return j["camera"];
+}
 
 class BrokenLayoutTest : public ::testing::TestWithParam<BrokenCase> {};
 
@@ -319,6 +324,13 @@ const BrokenCase kBroken[] = {
          j["lines"][1]["lineIdx"] = 3;
      },
      "lines[1].lineIdx", "two driving lines"},
+    {"the opening view lies outside the zoom",
+     [](Json& j) {
+         Camera(j)["zoom"] = {30, 50};
+     },
+     "camera.fov", "within the zoom range 30 to 50"},
+    {"the zoom is one number", [](Json& j) { Camera(j)["zoom"] = {30}; }, "camera.zoom",
+     "two numbers"},
     {"no line drives the clocks", [](Json& j) { Line0(j)["lineIdx"] = 2; }, "lines",
      "divisible by 3"},
     {"the driving line starts hidden", [](Json& j) { Line0(j)["hidden"] = true; },

@@ -256,50 +256,62 @@ TEST_F(SignReadabilityTest, OpeningViewOfAFreshFactory) {
 }
 
 // Every head of a line has its own badge: with all of them on show they are big enough to hit,
-// stay clear of each other and off the floor's buttons, and their prices stand out from their
-// plates in both looks. Their prices stay under the floor signs' cap height (14 px of 17.5 at
-// 540x960): five badges a station reach it only in a view framed closer than one line.
+// stay clear of each other and off the floor's buttons at every zoom, and their prices stand
+// out from their plates in both looks. At the opening view, which frames the whole line, their
+// prices are under the floor signs' cap height (14 px of 17.5 at 540x960); zoomed in they reach
+// it (the desktop suite measures that with the painter's font).
 TEST_F(SignReadabilityTest, HeadBadgesOfABoughtLineKeepApart) {
     for (int factory = 1; factory <= 4; ++factory) {
         for (glm::vec2 size : kSizes) {
             Open(size, factory);
             BuyShownLines(factory);
-            SCOPED_TRACE("factory " + std::to_string(factory) + " at " +
-                         std::to_string(static_cast<int>(size.x)));
-            heads_.clear();
-            std::vector<HudRect> floorSigns;
-            std::function<void(const GameObject&)> visit = [&](const GameObject& o) {
-                if (!o.activeInHierarchy()) return;
-                Rect r;
-                const Canvas* canvas = UiSystem::CanvasOf(o);
-                const bool onHead =
-                    o.parent() != nullptr && o.parent()->name.rfind("HeadSign", 0) == 0;
-                if (!onHead && o.GetComponent<Button>() != nullptr && canvas != nullptr &&
-                    canvas->renderMode == Canvas::RenderMode::WorldSpace && OnScreen(o, r))
-                    floorSigns.push_back({r, Where(o) + " of " + Owner(o)});
-                if (o.name == "Buy" && onHead && OnScreen(o, r)) {
-                    heads_.push_back({r, Where(o) + " of " + Owner(o)});
-                    EXPECT_GE(std::min(r.size().x, r.size().y), screen_.x / 12.0f)
-                        << heads_.back().name;
-                    const GameObject* price = o.child(0);
-                    const Text* text = price != nullptr ? price->GetComponent<Text>() : nullptr;
-                    ASSERT_NE(text, nullptr);
-                    EXPECT_GE(Contrast(glm::vec3(text->color), Plate(*price, false)), 4.5f);
-                    EXPECT_GE(
-                        Contrast(glm::vec3(palette::LockedText(text->color)), Plate(*price, true)),
-                        4.5f);
+            Camera& cam = *rt().mainCamera();
+            const auto* scroll = cam.gameObject().GetComponent<CamScrollScript>();
+            ASSERT_NE(scroll, nullptr);
+            const float opening = cam.fieldOfView;
+            for (const float fov : {opening, scroll->minPov, scroll->maxPov}) {
+                cam.fieldOfView = fov;
+                Step(2);
+                SCOPED_TRACE("factory " + std::to_string(factory) + " at " +
+                             std::to_string(static_cast<int>(size.x)) + ", field of view " +
+                             std::to_string(fov));
+                heads_.clear();
+                std::vector<HudRect> floorSigns;
+                std::function<void(const GameObject&)> visit = [&](const GameObject& o) {
+                    if (!o.activeInHierarchy()) return;
+                    Rect r;
+                    const Canvas* canvas = UiSystem::CanvasOf(o);
+                    const bool onHead =
+                        o.parent() != nullptr && o.parent()->name.rfind("HeadSign", 0) == 0;
+                    if (!onHead && o.GetComponent<Button>() != nullptr && canvas != nullptr &&
+                        canvas->renderMode == Canvas::RenderMode::WorldSpace && OnScreen(o, r))
+                        floorSigns.push_back({r, Where(o) + " of " + Owner(o)});
+                    if (o.name == "Buy" && onHead && OnScreen(o, r)) {
+                        heads_.push_back({r, Where(o) + " of " + Owner(o)});
+                        if (fov == opening) {
+                            EXPECT_GE(std::min(r.size().x, r.size().y), screen_.x / 12.0f)
+                                << heads_.back().name;
+                        }
+                        const GameObject* price = o.child(0);
+                        const Text* text = price != nullptr ? price->GetComponent<Text>() : nullptr;
+                        ASSERT_NE(text, nullptr);
+                        EXPECT_GE(Contrast(glm::vec3(text->color), Plate(*price, false)), 4.5f);
+                        EXPECT_GE(Contrast(glm::vec3(palette::LockedText(text->color)),
+                                           Plate(*price, true)),
+                                  4.5f);
+                    }
+                    for (int i = 0; i < o.childCount(); ++i) visit(*o.child(i));
+                };
+                for (GameObject* root : rt().roots()) visit(*root);
+                EXPECT_GE(heads_.size(), fov == scroll->minPov ? 10u : 20u);
+                for (size_t i = 0; i < heads_.size(); ++i) {
+                    for (size_t j = i + 1; j < heads_.size(); ++j)
+                        EXPECT_FALSE(Overlap(heads_[i].rect, heads_[j].rect))
+                            << heads_[i].name << " overlaps " << heads_[j].name;
+                    for (const HudRect& sign : floorSigns)
+                        EXPECT_FALSE(Overlap(heads_[i].rect, sign.rect))
+                            << heads_[i].name << " overlaps " << sign.name;
                 }
-                for (int i = 0; i < o.childCount(); ++i) visit(*o.child(i));
-            };
-            for (GameObject* root : rt().roots()) visit(*root);
-            EXPECT_GE(heads_.size(), 20u);
-            for (size_t i = 0; i < heads_.size(); ++i) {
-                for (size_t j = i + 1; j < heads_.size(); ++j)
-                    EXPECT_FALSE(Overlap(heads_[i].rect, heads_[j].rect))
-                        << heads_[i].name << " overlaps " << heads_[j].name;
-                for (const HudRect& sign : floorSigns)
-                    EXPECT_FALSE(Overlap(heads_[i].rect, sign.rect))
-                        << heads_[i].name << " overlaps " << sign.name;
             }
         }
     }
