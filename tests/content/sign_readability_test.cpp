@@ -12,16 +12,14 @@
 #include <gtest/gtest.h>
 #include <glm/geometric.hpp>
 
+#include "bought_lines.h"
 #include "camera/cam_scroll_script.h"
 #include "camera/sign_zoom_script.h"
 #include "content/scenes.h"
-#include "core/game_manager.h"
 #include "engine/game_object.h"
 #include "engine/palette.h"
 #include "engine/render.h"
 #include "engine/widgets.h"
-#include "production/production_line_script.h"
-#include "production/production_station_script.h"
 #include "runtime_world.h"
 
 namespace fw::content {
@@ -73,29 +71,7 @@ protected:
     // Every shown line with all five lanes, every machine and every head bought, then the
     // factory opened again at its own starting view.
     void BuyShownLines(int factory) {
-        std::vector<ProductionLineScript*> lines;
-        std::function<void(GameObject&)> find = [&](GameObject& o) {
-            if (auto* line = o.GetComponent<ProductionLineScript>(); line && o.activeInHierarchy())
-                lines.push_back(line);
-            for (int i = 0; i < o.childCount(); ++i) find(*o.child(i));
-        };
-        for (GameObject* root : rt().roots()) find(*root);
-        ASSERT_FALSE(lines.empty());
-        for (ProductionLineScript* line : lines) {
-            for (int lane = 1; lane < 5; ++lane) {
-                GameManager::Instance->coinCount = 2e9f;
-                line->NewLine(true);
-            }
-            for (ProductionStationScript* station : line->stationList) {
-                if (station->isFinalStation) continue;
-                GameManager::Instance->coinCount = 2e9f;
-                station->UnlockField(true);
-                for (int lane = 0; lane < 5; ++lane) {
-                    GameManager::Instance->coinCount = 2e9f;
-                    station->SubButtonClick(lane);
-                }
-            }
-        }
+        ASSERT_GT(test::BuyShownLines(rt()), 0);
         Step(5);
         Open(screen_, factory);
     }

@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <functional>
 #include <string>
-#include <vector>
 
 #include <gtest/gtest.h>
 #include <glm/geometric.hpp>
 
+#include "bought_lines.h"
 #include "camera/cam_scroll_script.h"
 #include "content/scenes.h"
 #include "core/game_manager.h"
@@ -17,8 +17,6 @@
 #include "engine/game_object.h"
 #include "engine/render.h"
 #include "engine/widgets.h"
-#include "production/production_line_script.h"
-#include "production/production_station_script.h"
 #include "runtime_world.h"
 
 namespace fw::desktop {
@@ -41,25 +39,7 @@ protected:
         rt().SetScreenSize(screen);
         rt().LoadScene(factory);
         Step(5);
-        std::vector<ProductionLineScript*> lines;
-        std::function<void(GameObject&)> find = [&](GameObject& o) {
-            if (auto* line = o.GetComponent<ProductionLineScript>(); line && o.activeInHierarchy())
-                lines.push_back(line);
-            for (int i = 0; i < o.childCount(); ++i) find(*o.child(i));
-        };
-        for (GameObject* root : rt().roots()) find(*root);
-        ASSERT_FALSE(lines.empty());
-        for (ProductionLineScript* line : lines) {
-            for (int lane = 1; lane < 5; ++lane) {
-                GameManager::Instance->coinCount = 2e9f;
-                line->NewLine(true);
-            }
-            for (ProductionStationScript* station : line->stationList) {
-                if (station->isFinalStation) continue;
-                GameManager::Instance->coinCount = 2e9f;
-                station->UnlockField(true);
-            }
-        }
+        ASSERT_GT(test::BuyShownLines(rt()), 0);
         GameManager::Instance->coinCount = 0.0f;
         Step(5);
         rt().LoadScene(factory);
