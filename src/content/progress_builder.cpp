@@ -181,7 +181,7 @@ void BuildNextFactory(Runtime& rt, UiBuilder& ui, MaterialCache& mats, GameObjec
     site.transform.localPosition = n.position;
     GameObject& sign =
         WorldCanvas(rt, site, "Sign", {0.0f, 0.03f, 0.0f}, FloorSignRotation(layout.camera.yaw),
-                    {300, 170}, kSignScale * 1.6f);
+                    {300, 170}, kSignScale * 1.25f);
     // The component sits on the button itself; child 1 carries the price.
     Button& buy = ui.ButtonBox(sign, "Buy", {{0.5f, 0.5f}, {0, 0}, {300, 170}}, kSignDark, {});
     auto& script = buy.gameObject().AddComponent<NewFactoryBtScript>();
@@ -193,7 +193,7 @@ void BuildNextFactory(Runtime& rt, UiBuilder& ui, MaterialCache& mats, GameObjec
              kText);
     GameObject& price = ui.Rect(buy.gameObject(), "PriceFace", {{0.5f, 0.0f}, {0, 50}, {290, 90}});
     ui.Label(price, "Price", {{0.5f, 0.5f}, {0, 0}, {290, 90}}, "$", kPriceFont, kGold);
-    script.nextLevelButtons.push_back(&Door(rt, ui, mats, site, "DoorNext", {1.5f, 0.0f, -1.0f},
+    script.nextLevelButtons.push_back(&Door(rt, ui, mats, site, "DoorNext", {2.0f, 0.0f, -1.5f},
                                             layout.camera, layout.buildIndex + 1, false));
 }
 

@@ -29,8 +29,19 @@ float Aspect(glm::vec2 screenSize) {
 }
 }  // namespace
 
+// Under a notch the view keeps its scale and moves down by the notch, so what lay below the
+// top bar of the heads-up display (which keeps to the safe rectangle) still does; the floor's
+// bottom, where the lines end, gives way to the home bar. Side insets centre it.
+glm::vec2 Camera::Shift(glm::vec2 screenSize) const {
+    const glm::vec2 screen = glm::max(screenSize, glm::vec2(1.0f));
+    const Rect safe = SafeRect(runtime().safeInsets(), screen);
+    const float left = safe.min.x, right = screen.x - safe.max.x, top = screen.y - safe.max.y;
+    return {(left - right) / screen.x, -2.0f * top / screen.y};
+}
+
 Ray Camera::ScreenPointToRay(glm::vec2 screenPoint, glm::vec2 screenSize) const {
-    const glm::vec2 ndc = screenPoint / glm::max(screenSize, glm::vec2(1.0f)) * 2.0f - 1.0f;
+    const glm::vec2 ndc =
+        screenPoint / glm::max(screenSize, glm::vec2(1.0f)) * 2.0f - 1.0f - Shift(screenSize);
     const float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
     // Camera-local direction to the point on the plane one unit ahead.
     const glm::vec3 local(ndc.x * tanHalf * Aspect(screenSize), ndc.y * tanHalf, 1.0f);
@@ -47,7 +58,7 @@ glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world, glm::vec2 screenSiz
     const float depth = std::abs(local.z) > 1e-6f ? local.z : 1e-6f;
     const glm::vec2 ndc(local.x / (depth * tanHalf * Aspect(screenSize)),
                         local.y / (depth * tanHalf));
-    const glm::vec2 pixels = (ndc + 1.0f) * 0.5f * screenSize;
+    const glm::vec2 pixels = (ndc + Shift(screenSize) + 1.0f) * 0.5f * screenSize;
     return {pixels, local.z};
 }
 
@@ -58,7 +69,8 @@ glm::mat4 Camera::ViewMatrix() const {
 }
 
 glm::mat4 Camera::ProjectionMatrix(glm::vec2 screenSize) const {
-    return glm::perspective(glm::radians(fieldOfView), Aspect(screenSize), nearClipPlane,
+    return glm::translate(glm::mat4(1.0f), glm::vec3(Shift(screenSize), 0.0f)) *
+           glm::perspective(glm::radians(fieldOfView), Aspect(screenSize), nearClipPlane,
                             farClipPlane);
 }
 

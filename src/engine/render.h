@@ -54,8 +54,9 @@ public:
     // Becomes the runtime's main camera when isMain and there is none yet.
     void Awake() override;
     void OnDestroy() override;
-    // Screen points are pixels with the origin at the bottom left. The ray starts on the near
-    // plane and its direction is normalised.
+    // Screen points are pixels with the origin at the bottom left. The runtime's safe insets move
+    // the view: down by the top one, sideways to the middle of the side ones. The ray starts on
+    // the near plane and its direction is normalised.
     Ray ScreenPointToRay(glm::vec2 screenPoint, glm::vec2 screenSize) const;
     // x, y in pixels; z is the distance in front of the camera along its forward axis (negative
     // behind it).
@@ -63,6 +64,10 @@ public:
     // World to view space (camera scale ignored) and view to clip space, for front ends.
     glm::mat4 ViewMatrix() const;
     glm::mat4 ProjectionMatrix(glm::vec2 screenSize) const;
+
+private:
+    // Where the safe rectangle moves the view's centre, in normalised device units.
+    glm::vec2 Shift(glm::vec2 screenSize) const;
 };
 
 // One animated property of a clip: a child's local position or scale over normalised time,

@@ -38,13 +38,16 @@ void Canvas::OnDestroy() {
     runtime().ui().Unregister(this);
 }
 
-Rect Canvas::SafeScreenRect(glm::vec2 screenSize) const {
-    const ScreenInsets& in = runtime().safeInsets();
+Rect SafeRect(const ScreenInsets& in, glm::vec2 screenSize) {
     const Rect safe{glm::vec2(std::max(in.left, 0.0f), std::max(in.bottom, 0.0f)),
                     screenSize - glm::vec2(std::max(in.right, 0.0f), std::max(in.top, 0.0f))};
-    // Insets that leave nothing (a page mid-resize) are ignored rather than trusted.
+    // Insets that leave nothing are ignored rather than trusted.
     if (safe.size().x <= 0.0f || safe.size().y <= 0.0f) return Rect{glm::vec2(0.0f), screenSize};
     return safe;
+}
+
+Rect Canvas::SafeScreenRect(glm::vec2 screenSize) const {
+    return SafeRect(runtime().safeInsets(), screenSize);
 }
 
 namespace {

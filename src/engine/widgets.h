@@ -53,6 +53,10 @@ struct ScreenInsets {
     bool operator==(const ScreenInsets&) const = default;
 };
 
+// The part of a screen of `screenSize` pixels inside `insets`; the whole screen when the insets
+// leave nothing (a page mid-resize).
+Rect SafeRect(const ScreenInsets& insets, glm::vec2 screenSize);
+
 // Placement of an interface element inside its parent rectangle (reference pixels). An object
 // inside a canvas without one fills its parent's rectangle.
 class RectTransform final : public Component {

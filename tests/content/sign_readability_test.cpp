@@ -59,6 +59,8 @@ protected:
     void Open(glm::vec2 screen, int factory = 1) {
         screen_ = screen;
         rt().SetScreenSize(screen);
+        rt().SetSafeInsets(insets_);
+        safe_ = SafeRect(insets_, screen);
         rt().LoadScene(factory);
         Step(5);
         const GameObject* floor = rt().Find("Floor");
@@ -158,7 +160,8 @@ protected:
         if (!OnScreen(button, r)) return;
         const std::string where = Where(button);
         ++f.signs;
-        EXPECT_TRUE(r.min.x >= 0 && r.min.y >= 0 && r.max.x <= screen_.x && r.max.y <= screen_.y)
+        EXPECT_TRUE(r.min.x >= safe_.min.x && r.min.y >= safe_.min.y && r.max.x <= safe_.max.x &&
+                    r.max.y <= safe_.max.y)
             << where << " is cut at the screen's edge";
         for (const HudRect& hud : hud_)
             EXPECT_FALSE(Overlap(r, hud.rect)) << where << " is under the HUD's " << hud.name;
@@ -210,6 +213,9 @@ protected:
     }
 
     glm::vec2 screen_{1080.0f, 1920.0f};
+    // A notch and a home bar: a sign that reaches into the screen must lie clear of them.
+    ScreenInsets insets_;
+    Rect safe_{glm::vec2(0.0f), screen_};
     glm::vec3 floorColour_{0.8f};
     struct HudRect {
         Rect rect;
@@ -227,6 +233,20 @@ TEST_F(SignReadabilityTest, OpeningViewOfAFreshFactory) {
             Open(size, factory);
             SCOPED_TRACE("factory " + std::to_string(factory));
             EXPECT_GE(MeasureView("opening view").signs, 8);
+        }
+    }
+}
+
+// A phone's notch and home bar (an island-notched phone's, at 540 wide): the floor moves down
+// with the heads-up display, which keeps out of them, so neither covers the other.
+TEST_F(SignReadabilityTest, OpeningViewUnderANotch) {
+    for (int factory = 1; factory <= 4; ++factory) {
+        for (glm::vec2 size : kSizes) {
+            const float k = size.x / 540.0f;
+            insets_ = {66.0f * k, 0.0f, 38.0f * k, 0.0f};
+            Open(size, factory);
+            SCOPED_TRACE("factory " + std::to_string(factory));
+            EXPECT_GE(MeasureView("under a notch").signs, 8);
         }
     }
 }

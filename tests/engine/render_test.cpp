@@ -1,6 +1,7 @@
 // Main camera registration and projection, animator clips, particles and audio forwarding.
 #include "engine/render.h"
 
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -9,6 +10,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/runtime.h"
+#include "engine/widgets.h"
 
 namespace fw {
 namespace {
@@ -43,33 +45,43 @@ TEST_F(RenderTest, FirstMainCameraRegistersAndClearsItselfOnDestroy) {
 
 class CameraPoseTest : public RenderTest, public ::testing::WithParamInterface<glm::quat> {};
 
+// Under a notch the view moves down by it at the same scale: its top edge is the safe top.
 TEST_P(CameraPoseTest, RaysAndScreenPointsAgreeWithTheMatrices) {
-    Camera& camera = MakeCamera("camera");
-    camera.transform().localPosition = {1, 2, 3};
-    camera.transform().localRotation = GetParam();
-    const glm::vec2 screen{1080, 1920};
-    const glm::vec3 forward = camera.transform().forward();
+    for (const ScreenInsets insets : {ScreenInsets{}, ScreenInsets{132, 0, 76, 20}}) {
+        rt.SetSafeInsets(insets);
+        Camera& camera = MakeCamera("camera");
+        camera.transform().localPosition = {1, 2, 3};
+        camera.transform().localRotation = GetParam();
+        const glm::vec2 screen{1080, 1920};
+        const glm::vec3 forward = camera.transform().forward();
+        const glm::vec2 middle{(screen.x + insets.left - insets.right) * 0.5f,
+                               screen.y * 0.5f - insets.top};
 
-    const Ray centre = camera.ScreenPointToRay(screen * 0.5f, screen);
-    ExpectNear(centre.direction, forward);
-    ExpectNear(centre.origin, glm::vec3(1, 2, 3) + forward * camera.nearClipPlane);
+        const Ray centre = camera.ScreenPointToRay(middle, screen);
+        ExpectNear(centre.direction, forward);
+        ExpectNear(centre.origin, glm::vec3(1, 2, 3) + forward * camera.nearClipPlane);
+        const Ray top = camera.ScreenPointToRay({middle.x, screen.y - insets.top}, screen);
+        EXPECT_NEAR(glm::degrees(std::acos(glm::dot(top.direction, forward))),
+                    camera.fieldOfView * 0.5f, 1e-2f);
 
-    const glm::mat4 viewProjection = camera.ProjectionMatrix(screen) * camera.ViewMatrix();
-    for (glm::vec2 point : {glm::vec2(0, 0), glm::vec2(1080, 1920), glm::vec2(200, 1500)}) {
-        const Ray ray = camera.ScreenPointToRay(point, screen);
-        EXPECT_NEAR(glm::length(ray.direction), 1.0f, 1e-5f);
-        const glm::vec3 world = ray.origin + ray.direction * 7.0f;
-        const glm::vec3 back = camera.WorldToScreenPoint(world, screen);
-        EXPECT_NEAR(back.x, point.x, 1e-2f);
-        EXPECT_NEAR(back.y, point.y, 1e-2f);
-        EXPECT_NEAR(back.z, glm::dot(world - glm::vec3(1, 2, 3), forward), 1e-4f);
+        const glm::mat4 viewProjection = camera.ProjectionMatrix(screen) * camera.ViewMatrix();
+        for (glm::vec2 point : {glm::vec2(0, 0), glm::vec2(1080, 1920), glm::vec2(200, 1500)}) {
+            const Ray ray = camera.ScreenPointToRay(point, screen);
+            EXPECT_NEAR(glm::length(ray.direction), 1.0f, 1e-5f);
+            const glm::vec3 world = ray.origin + ray.direction * 7.0f;
+            const glm::vec3 back = camera.WorldToScreenPoint(world, screen);
+            EXPECT_NEAR(back.x, point.x, 1e-2f);
+            EXPECT_NEAR(back.y, point.y, 1e-2f);
+            EXPECT_NEAR(back.z, glm::dot(world - glm::vec3(1, 2, 3), forward), 1e-4f);
 
-        const glm::vec4 clip = viewProjection * glm::vec4(world, 1.0f);
-        const glm::vec3 ndc = glm::vec3(clip) / clip.w;
-        EXPECT_NEAR((ndc.x + 1) * 0.5f * screen.x, point.x, 1e-2f);
-        EXPECT_NEAR((ndc.y + 1) * 0.5f * screen.y, point.y, 1e-2f);
-        EXPECT_GT(ndc.z, -1.0f);
-        EXPECT_LT(ndc.z, 1.0f);
+            const glm::vec4 clip = viewProjection * glm::vec4(world, 1.0f);
+            const glm::vec3 ndc = glm::vec3(clip) / clip.w;
+            EXPECT_NEAR((ndc.x + 1) * 0.5f * screen.x, point.x, 1e-2f);
+            EXPECT_NEAR((ndc.y + 1) * 0.5f * screen.y, point.y, 1e-2f);
+            EXPECT_GT(ndc.z, -1.0f);
+            EXPECT_LT(ndc.z, 1.0f);
+        }
+        rt.Destroy(camera.gameObject());
     }
 }
 
