@@ -108,8 +108,7 @@ public:
     void CheckNotifications();
 
     bool setUp() const { return isSet; }
-
-private:
+    // Row p of the panel (child p of inGameUpgContainer); nullptr when there is none.
     IncomeUpgBtScript* Row(int p) const;
 };
 

@@ -171,16 +171,6 @@ bool Autoplayer::VideoReady() const {
     return simulated == nullptr || !simulated->IsShowing();
 }
 
-bool Autoplayer::RowOnVideo(int row) const {
-    UIManager* ui = UIManager::Instance;
-    if (ui == nullptr || ui->inGameUpgradePanel == nullptr) return false;
-    // The rows are the panel's only upgrade rows, in row order.
-    std::vector<IncomeUpgBtScript*> rows;
-    ui->inGameUpgradePanel->GetComponentsInChildren(rows);
-    return row >= 0 && row < static_cast<int>(rows.size()) &&
-           rows[static_cast<size_t>(row)]->isRewarded;
-}
-
 int Autoplayer::WatchOfferedVideos() {
     UIManager* ui = UIManager::Instance;
     if (ui == nullptr || !VideoReady()) return 0;
@@ -286,7 +276,9 @@ bool Autoplayer::BuyCheapest(float coins, Purchase& bought) {
                 system->ShowUpgradePanel(best->category);
                 // A row drawn to sell for a video starts one; a player who does not watch
                 // closes the panel and comes back.
-                if (!RowOnVideo(best->lane) || VideoReady()) system->UpgBtClick(best->lane, false);
+                const IncomeUpgBtScript* row = system->Row(best->lane);
+                if (row == nullptr || !row->isRewarded || VideoReady())
+                    system->UpgBtClick(best->lane, false);
                 if (UIManager* ui = UIManager::Instance) {
                     if (ui->inGameUpgradePanel != nullptr) ui->inGameUpgradePanel->SetActive(false);
                     ui->BlockPopup(false);

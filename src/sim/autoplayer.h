@@ -75,7 +75,6 @@ private:
     void Collect();
     void CollectProgress();
     bool VideoReady() const;
-    bool RowOnVideo(int row) const;
     std::vector<Purchase> offers_;
     std::vector<NewFactoryBtScript*> factoryButtons_;
     bool anyAffordable_ = false;
