@@ -15,6 +15,7 @@
 #include "bought_lines.h"
 #include "camera/cam_scroll_script.h"
 #include "camera/sign_zoom_script.h"
+#include "cap_height.h"
 #include "content/scenes.h"
 #include "engine/game_object.h"
 #include "engine/palette.h"
@@ -24,10 +25,6 @@
 
 namespace fw::content {
 namespace {
-
-// Cap height over the pixel height the atlas bakes a font size to (ascent to descent), of the
-// bold face the game draws with.
-constexpr float kCapPerFontPixel = 1493.0f / 2384.0f;
 
 float Linear(float c) {
     return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
@@ -188,13 +185,8 @@ protected:
         if (text.text.find('$') == std::string::npos) return;
         Rect box;
         ASSERT_TRUE(UiSystem::CanvasRect(t, screen_, box));
-        const float half = 0.5f * kCapPerFontPixel * static_cast<float>(text.fontSize);
-        const Camera& cam = *rt().mainCamera();
-        const glm::vec2 top(cam.WorldToScreenPoint(
-            canvas.CanvasToWorld(box.center() + glm::vec2(0, half)), screen_));
-        const glm::vec2 bottom(cam.WorldToScreenPoint(
-            canvas.CanvasToWorld(box.center() - glm::vec2(0, half)), screen_));
-        const float cap = glm::length(top - bottom);
+        const float cap = test::ScreenCapHeight(*rt().mainCamera(), canvas, box.center(),
+                                                static_cast<float>(text.fontSize), screen_);
         EXPECT_GE(cap, screen_.y / 55.0f) << where << " cap height";
         f.capPx = std::min(f.capPx, cap);
     }

@@ -7,10 +7,10 @@
 #include <string>
 
 #include <gtest/gtest.h>
-#include <glm/geometric.hpp>
 
 #include "bought_lines.h"
 #include "camera/cam_scroll_script.h"
+#include "cap_height.h"
 #include "content/scenes.h"
 #include "core/game_manager.h"
 #include "desktop/font_atlas.h"
@@ -21,9 +21,6 @@
 
 namespace fw::desktop {
 namespace {
-
-// Cap height over the pixel height the atlas bakes a font size to (ascent to descent).
-constexpr float kCapPerFontPixel = 1493.0f / 2384.0f;
 
 class HeadBadgeZoomTest : public ::testing::Test, protected test::RuntimeWorld {
 protected:
@@ -55,13 +52,8 @@ protected:
         const float natural =
             font_.Width(text) * static_cast<float>(t.fontSize) / FontAtlas::kBakePixels;
         const float fit = std::min(1.0f, box.size().x / natural);
-        const float half = 0.5f * kCapPerFontPixel * static_cast<float>(t.fontSize) * fit;
-        const Camera& cam = *rt().mainCamera();
-        const glm::vec2 top(cam.WorldToScreenPoint(
-            canvas.CanvasToWorld(box.center() + glm::vec2(0, half)), screen));
-        const glm::vec2 bottom(cam.WorldToScreenPoint(
-            canvas.CanvasToWorld(box.center() - glm::vec2(0, half)), screen));
-        return glm::length(top - bottom);
+        return test::ScreenCapHeight(*rt().mainCamera(), canvas, box.center(),
+                                     static_cast<float>(t.fontSize) * fit, screen);
     }
 
     FontAtlas font_;
