@@ -219,26 +219,25 @@ protected:
 
 const glm::vec2 kSizes[] = {{540.0f, 960.0f}, {1080.0f, 1920.0f}};
 
-TEST_F(SignReadabilityTest, OpeningViewOfAFreshFactory) {
-    for (int factory = 1; factory <= 4; ++factory) {
-        for (glm::vec2 size : kSizes) {
-            Open(size, factory);
-            SCOPED_TRACE("factory " + std::to_string(factory));
-            EXPECT_GE(MeasureView("opening view").signs, 8);
-        }
-    }
-}
-
-// A phone's notch and home bar (an island-notched phone's, at 540 wide): the floor moves down
-// with the heads-up display, which keeps out of them, so neither covers the other.
-TEST_F(SignReadabilityTest, OpeningViewUnderANotch) {
-    for (int factory = 1; factory <= 4; ++factory) {
-        for (glm::vec2 size : kSizes) {
-            const float k = size.x / 540.0f;
-            insets_ = {66.0f * k, 0.0f, 38.0f * k, 0.0f};
-            Open(size, factory);
-            SCOPED_TRACE("factory " + std::to_string(factory));
-            EXPECT_GE(MeasureView("under a notch").signs, 8);
+// A fresh factory's opening view, bare and under a phone's notch and home bar (an island-notched
+// phone's, at 540 wide): the floor moves down with the heads-up display, which keeps out of
+// them, so neither covers the other.
+TEST_F(SignReadabilityTest, OpeningView) {
+    struct View {
+        const char* label;
+        // At 540 wide; they grow with the screen.
+        float top, bottom;
+    };
+    for (const View view :
+         {View{"opening view", 0.0f, 0.0f}, View{"under a notch", 66.0f, 38.0f}}) {
+        for (int factory = 1; factory <= 4; ++factory) {
+            for (glm::vec2 size : kSizes) {
+                const float k = size.x / 540.0f;
+                insets_ = {view.top * k, 0.0f, view.bottom * k, 0.0f};
+                Open(size, factory);
+                SCOPED_TRACE(std::string(view.label) + ", factory " + std::to_string(factory));
+                EXPECT_GE(MeasureView(view.label).signs, 8);
+            }
         }
     }
 }
