@@ -2,7 +2,6 @@
 // gets all five lanes, every machine, and one level on each head.
 #pragma once
 
-#include <functional>
 #include <vector>
 
 #include "core/game_manager.h"
@@ -16,12 +15,7 @@ namespace fw::test {
 // The number of lines bought; 0 when the scene shows none.
 inline int BuyShownLines(Runtime& rt) {
     std::vector<ProductionLineScript*> lines;
-    std::function<void(GameObject&)> find = [&](GameObject& o) {
-        if (auto* line = o.GetComponent<ProductionLineScript>(); line && o.activeInHierarchy())
-            lines.push_back(line);
-        for (int i = 0; i < o.childCount(); ++i) find(*o.child(i));
-    };
-    for (GameObject* root : rt.roots()) find(*root);
+    for (GameObject* root : rt.roots()) root->GetComponentsInChildren(lines);
     for (ProductionLineScript* line : lines) {
         for (int lane = 1; lane < 5; ++lane) {
             GameManager::Instance->coinCount = 2e9f;
