@@ -164,6 +164,11 @@ inline void SetActive(GameObject* object, bool value) {
     if (object != nullptr) object->SetActive(value);
 }
 
+// Switches `object` by its own flag, whatever its parents show; a missing object is skipped.
+inline void Flip(GameObject* object) {
+    if (object != nullptr) object->SetActive(!object->activeSelf());
+}
+
 // Whether `object` is there and drawn (it and every parent active).
 inline bool IsActive(const GameObject* object) {
     return object != nullptr && object->activeInHierarchy();

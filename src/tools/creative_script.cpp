@@ -13,11 +13,6 @@
 namespace fw {
 namespace {
 
-// Flipped by its own flag, whatever its parents show.
-void FlipSelf(GameObject* object) {
-    if (object != nullptr) object->SetActive(!object->activeSelf());
-}
-
 float OneIfZero(float v) {
     return v == 0.0f ? 1.0f : v;
 }
@@ -40,7 +35,7 @@ void CreativeScript::ShowHideMoney() {
 }
 void CreativeScript::ShowHideStationNames() {
     ToggleElement(3);
-    for (GameObject* plate : stationNameList) FlipSelf(plate);
+    for (GameObject* plate : stationNameList) Flip(plate);
 }
 void CreativeScript::ShowHideRewardedBts() {
     ToggleElement(4);
@@ -63,12 +58,12 @@ void CreativeScript::ShowHideCupCakeGround() {
 
 void CreativeScript::ShowHideSpawnBox() {
     ToggleElement(10);
-    for (GameObject* box : spawnBoxList) FlipSelf(box);
+    for (GameObject* box : spawnBoxList) Flip(box);
 }
 
 void CreativeScript::ShowHideTrucks() {
     ToggleElement(11);
-    for (GameObject* truck : truckList) FlipSelf(truck);
+    for (GameObject* truck : truckList) Flip(truck);
 }
 
 void CreativeScript::ShowHideUpgradeBts() {

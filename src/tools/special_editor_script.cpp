@@ -20,10 +20,6 @@ GameObject* ObjectOf(Component* c) {
     return c != nullptr ? &c->gameObject() : nullptr;
 }
 
-void Flip(GameObject* object) {
-    if (object != nullptr) object->SetActive(!object->activeSelf());
-}
-
 }  // namespace
 
 void SpecialEditorScript::Awake() {
