@@ -10,6 +10,7 @@ namespace fw {
 
 int RestoredLevel(const platform::PreferenceStore* prefs, std::string_view key, int fallback,
                   int lo, int hi) {
+    hi = std::max(hi, lo);
     if (prefs == nullptr) return std::clamp(fallback, lo, hi);
     const int stored = prefs->GetInt(key, fallback);
     const int kept = std::clamp(stored, lo, hi);

@@ -11,7 +11,8 @@
 namespace fw {
 
 // The stored int under `key` (`fallback` when missing or without a store), clamped into
-// [lo, hi]; a stored value outside is logged once per read with its key. Requires lo <= hi.
+// [lo, hi]; a stored value outside is logged once per read with its key. A `hi` below `lo`
+// (nothing above the floor to reach) reads as `lo`.
 int RestoredLevel(const platform::PreferenceStore* prefs, std::string_view key, int fallback,
                   int lo, int hi);
 

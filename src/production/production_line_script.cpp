@@ -111,7 +111,7 @@ void ProductionLineScript::Start() {
             lines[static_cast<size_t>(lineIdx)] = this;
     }
     if (prefs != nullptr)
-        lineLevel = RestoredLevel(prefs, keys::PlSpeed(lineIdx), 0, 0, std::max(maxLineLevel, 0));
+        lineLevel = RestoredLevel(prefs, keys::PlSpeed(lineIdx), 0, 0, maxLineLevel);
 }
 
 // ---------------------------------------------------------------- driving the factory

@@ -2,7 +2,6 @@
 // purchases and claims, and the attention markers.
 #include "progression/in_game_upgrade_system.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -52,7 +51,7 @@ void InGameUpgradeSystem::UpgradeData::Setup(int t, int i) {
     idx = i;
     platform::PreferenceStore* prefs = Prefs();
     // Clamped in memory only: another factory may share the key with a higher maximum.
-    level = RestoredLevel(prefs, keys::InUpg(t, i), 0, 0, std::max(maxLevel, 0));
+    level = RestoredLevel(prefs, keys::InUpg(t, i), 0, 0, maxLevel);
 }
 
 int InGameUpgradeSystem::UpgradeData::GetPrice() const {
