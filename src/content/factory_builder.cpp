@@ -6,7 +6,10 @@
 #include "content/factory_builder.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
+#include <string_view>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -44,6 +47,8 @@ constexpr float kSignX = 4.47f;
 // Their outer edge stays where it was; the name plate is narrower, so the badge over the first
 // head clears it (a long name shrinks to fit).
 constexpr float kStationSignWidth = 350.0f;
+// The price button on the right edge of a floor sign.
+constexpr float kPriceButtonWidth = 230.0f;
 constexpr float kSignScale = 0.0115f;  // world units per sign pixel
 constexpr int kPriceFont = 66;         // cap height about 1/55 of the screen at the opening view
 constexpr int kNameFont = 28;
@@ -178,6 +183,17 @@ private:
     }
 
     const std::shared_ptr<Material>& Mat(Color c) { return materials_.Get(c); }
+
+    // The price button on the right edge of a floor sign, its "$" label filling it.
+    Button& PriceButton(GameObject& sign, std::string_view name, Color color, int font,
+                        std::function<void()> onClick) {
+        Button& button = ui_.ButtonBox(
+            sign, name, {{1.0f, 0.5f}, {-0.5f * kPriceButtonWidth, 0}, {kPriceButtonWidth, 110}},
+            color, std::move(onClick));
+        ui_.Label(button.gameObject(), "Price",
+                  {{0.5f, 0.5f}, {0, 0}, {kPriceButtonWidth - 4, 104}}, "$", font, kWhite);
+        return button;
+    }
 
     void BuildLine(const LineLayout& l) {
         GameObject& root = rt_.CreateObject(LineRootName(l.lineIdx));
@@ -485,11 +501,9 @@ private:
                                        FloorSignRotation(yaw_), size, kSignScale);
         // The price on the right, the name on its plate on the left.
         GameObject& unlock = ui_.Stretch(sign, "Unlock");
-        Button& buy = ui_.ButtonBox(unlock, "Buy", {{1.0f, 0.5f}, {-115, 0}, {230, 110}},
-                                    kSignGreen, [&st] { st.UnlockField(true); });
-        ui_.Label(buy.gameObject(), "Price", {{0.5f, 0.5f}, {0, 0}, {226, 104}}, "$", kPriceFont,
-                  kWhite);
-        const float plate = kStationSignWidth - 230.0f;
+        Button& buy =
+            PriceButton(unlock, "Buy", kSignGreen, kPriceFont, [&st] { st.UnlockField(true); });
+        const float plate = kStationSignWidth - kPriceButtonWidth;
         Button& name =
             ui_.ButtonBox(unlock, "Name", {{0.0f, 0.5f}, {plate * 0.5f, 0}, {plate, 110}},
                           Darker(s.color, 0.5f), [&st] { st.UnlockField(true); });
@@ -499,10 +513,8 @@ private:
         st.unlockBt = &buy;
 
         GameObject& speed = ui_.Stretch(sign, "Speed");
-        Button& up = ui_.ButtonBox(speed, "Up", {{1.0f, 0.5f}, {-115, 0}, {230, 110}}, kSignBlue,
-                                   [&st] { st.SpeedButtonClick(); });
-        ui_.Label(up.gameObject(), "Price", {{0.5f, 0.5f}, {0, 0}, {226, 104}}, "$", kPriceFont,
-                  kWhite);
+        Button& up =
+            PriceButton(speed, "Up", kSignBlue, kPriceFont, [&st] { st.SpeedButtonClick(); });
         Image& title =
             ui_.Panel(speed, "Title", {{0.0f, 0.5f}, {plate * 0.5f, 0}, {plate, 110}}, kSignDark);
         ui_.Label(title.gameObject(), "Label", {{0.5f, 0.5f}, {0, 0}, {plate - 4, 104}},
@@ -616,10 +628,8 @@ private:
         // At the head of the station signs' stack, a station's spacing before the first.
         GameObject& speed = WorldCanvas(rt_, root, "SpeedSign", {kStationX + kSignX, 0.03f, 0.0f},
                                         FloorSignRotation(yaw_), {380, 110}, kSignScale);
-        Button& up = ui_.ButtonBox(speed, "Up", {{1.0f, 0.5f}, {-115, 0}, {230, 110}}, kSignBlue,
-                                   [&line] { line.SpeedButtonClick(); });
-        ui_.Label(up.gameObject(), "Price", {{0.5f, 0.5f}, {0, 0}, {226, 104}}, "$", kPriceFont + 4,
-                  kWhite);
+        Button& up = PriceButton(speed, "Up", kSignBlue, kPriceFont + 4,
+                                 [&line] { line.SpeedButtonClick(); });
         Image& title = ui_.Panel(speed, "Title", {{0.0f, 0.5f}, {75, 0}, {150, 110}}, kSignDark);
         ui_.Label(title.gameObject(), "Label", {{0.5f, 0.5f}, {0, 0}, {146, 104}}, "LINE SPEED",
                   kNameFont, kWhite);
