@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include <unistd.h>
@@ -16,9 +15,13 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/test_support.h"
+
 namespace {
 
 namespace fs = std::filesystem;
+using fw::platform::testing::ReadFile;
+using fw::platform::testing::TempDir;
 
 struct Outcome {
     int code = -1;
@@ -26,29 +29,18 @@ struct Outcome {
     std::string err;
 };
 
-std::string Slurp(const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 Outcome RunProgram(const std::string& args, const std::string& env = "") {
     const fs::path program = fs::path(FW_TEST_BINARY_DIR) / "fillworks";
     EXPECT_TRUE(fs::exists(program)) << "build the fillworks program first: " << program;
-    // One folder per test process: ctest runs the cases in parallel.
-    const fs::path tmp =
-        fs::temp_directory_path() / ("fillworks-cli-test-" + std::to_string(getpid()));
-    fs::create_directories(tmp);
+    // A folder of its own: ctest runs the cases in parallel.
+    const TempDir tmp;
     const std::string cmd = env + " '" + program.string() + "' " + args + " >'" +
                             (tmp / "out").string() + "' 2>'" + (tmp / "err").string() + "'";
     const int status = std::system(cmd.c_str());
     Outcome o;
     o.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    o.out = Slurp(tmp / "out");
-    o.err = Slurp(tmp / "err");
-    std::error_code ec;
-    fs::remove_all(tmp, ec);
+    o.out = ReadFile(tmp / "out");
+    o.err = ReadFile(tmp / "err");
     return o;
 }
 
@@ -76,9 +68,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadArgumentsTest,
 // Outside files that would block for ever (a FIFO) or fill the memory (a huge file) are refused
 // at once, with the reason.
 TEST(SimCliTest, FifosAndHugeFilesAreRefused) {
-    const fs::path dir =
-        fs::temp_directory_path() / ("fillworks-cli-files-" + std::to_string(getpid()));
-    fs::create_directories(dir);
+    const TempDir dir;
     ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
     std::ofstream(dir / "big.json") << std::string((1 << 20) + 1, ' ');
     const struct {
@@ -95,39 +85,33 @@ TEST(SimCliTest, FifosAndHugeFilesAreRefused) {
         EXPECT_EQ(o.code, 2) << c.args << o.err;
         EXPECT_NE(o.err.find(c.reason), std::string::npos) << c.args << o.err;
     }
-    fs::remove_all(dir);
 }
 
 TEST(SimCliTest, SecondCopyOnOneDataFolderSaysTheSaveIsInUse) {
-    const fs::path dir =
-        fs::temp_directory_path() / ("fillworks-cli-lock-" + std::to_string(getpid()));
-    fs::create_directories(dir);
+    const TempDir dir;
     const int fd = open((dir / "prefs.db.lock").c_str(), O_RDWR | O_CREAT, 0600);
     ASSERT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
-    const Outcome o = RunProgram("sim --seconds 1 --data-dir " + dir.string());
+    const Outcome o = RunProgram("sim --seconds 1 --data-dir " + dir.path().string());
     close(fd);
     EXPECT_EQ(o.code, 1) << o.err;
     EXPECT_NE(o.err.find("in use by another copy of the game"), std::string::npos) << o.err;
     EXPECT_TRUE(o.out.empty());
     EXPECT_FALSE(fs::exists(dir / "prefs.db"));
-    fs::remove_all(dir);
 }
 
 // A save SQLite cannot open for writing (here its log path is taken by a folder, which even
 // root cannot get past) is shown read-only, left as it was, and the run ends with exit code 1.
 TEST(SimCliTest, SaveThatCannotBeWrittenIsKeptAndTheRunFails) {
-    const fs::path dir =
-        fs::temp_directory_path() / ("fillworks-cli-ro-" + std::to_string(getpid()));
-    fs::create_directories(dir);
-    ASSERT_EQ(RunProgram("sim --seconds 5 --autoplay --data-dir " + dir.string()).code, 0);
-    const std::string before = Slurp(dir / "prefs.db");
+    const TempDir dir;
+    const std::string dataDir = " --data-dir " + dir.path().string();
+    ASSERT_EQ(RunProgram("sim --seconds 5 --autoplay" + dataDir).code, 0);
+    const std::string before = ReadFile(dir / "prefs.db");
     fs::create_directory(dir / "prefs.db-wal");
-    const Outcome o = RunProgram("sim --seconds 5 --autoplay --json --data-dir " + dir.string());
+    const Outcome o = RunProgram("sim --seconds 5 --autoplay --json" + dataDir);
     EXPECT_EQ(o.code, 1) << o.err;
     EXPECT_NE(o.err.find("loaded read-only"), std::string::npos) << o.err;
     EXPECT_NE(o.err.find("final save failed"), std::string::npos) << o.err;
-    EXPECT_EQ(Slurp(dir / "prefs.db"), before);
-    fs::remove_all(dir);
+    EXPECT_EQ(ReadFile(dir / "prefs.db"), before);
 }
 
 TEST(SimCliTest, ShortRunPrintsTheReport) {
@@ -145,8 +129,8 @@ TEST(SimCliTest, HelpNamesTheClockOfSeconds) {
 }
 
 TEST(SimCliTest, ComparedProfilesGoIntoOneReport) {
-    const fs::path page =
-        fs::temp_directory_path() / ("fillworks-cli-report-" + std::to_string(getpid()) + ".html");
+    const TempDir dir;
+    const fs::path page = dir / "report.html";
     const Outcome o = RunProgram("sim --seconds 20 --compare greedy,no-ads --json --report '" +
                                  page.string() + "'");
     ASSERT_EQ(o.code, 0) << o.err;
@@ -154,8 +138,7 @@ TEST(SimCliTest, ComparedProfilesGoIntoOneReport) {
     ASSERT_EQ(j.size(), 2u);
     EXPECT_EQ(j[0]["profile"], "greedy");
     EXPECT_EQ(j[1]["profile"], "no-ads");
-    const std::string html = Slurp(page);
-    fs::remove(page);
+    const std::string html = ReadFile(page);
     for (const char* profile : {"greedy", "no-ads"})
         EXPECT_NE(html.find(std::string("data-series='balance' data-profile='") + profile),
                   std::string::npos)
@@ -163,12 +146,12 @@ TEST(SimCliTest, ComparedProfilesGoIntoOneReport) {
 }
 
 TEST(SimCliTest, BrokenFactoryFileStopsTheGame) {
-    const fs::path assets = fs::temp_directory_path() / "fillworks-cli-broken-assets";
+    const TempDir assets;
     fs::create_directories(assets / "factories");
     std::ofstream(assets / "factories" / "factory1.json")
         << R"({"buildIndex": 1, "sceneIdx": 0, "totalProductCount": "three", "lines": []})";
-    const Outcome o = RunProgram("sim --seconds 1", "FILLWORKS_ASSETS='" + assets.string() + "'");
-    fs::remove_all(assets);
+    const Outcome o =
+        RunProgram("sim --seconds 1", "FILLWORKS_ASSETS='" + assets.path().string() + "'");
     EXPECT_EQ(o.code, 1);
     EXPECT_NE(o.err.find("factory1.json: totalProductCount: must be a whole number"),
               std::string::npos)

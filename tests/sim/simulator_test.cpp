@@ -4,13 +4,14 @@
 #include "sim/simulator.h"
 
 #include <filesystem>
-#include <fstream>
 #include <numeric>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+
+#include "platform/test_support.h"
 
 namespace fw::sim {
 namespace {
@@ -36,10 +37,7 @@ protected:
     std::filesystem::path dir_;
 
     // The analytics lines of the run in dir_, as text.
-    std::string Analytics() const {
-        std::ifstream in(dir_ / "analytics.jsonl");
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
+    std::string Analytics() const { return platform::testing::ReadFile(dir_ / "analytics.jsonl"); }
     static int CountOf(const std::string& text, const std::string& what) {
         int n = 0;
         for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
