@@ -338,6 +338,7 @@ int Run(int argc, char** argv) {
 
     SimArgs sim;
     CLI::App* simCmd = app.add_subcommand("sim", "Run the game headless at a fixed step");
+    const std::vector<std::string> profiles = sim::PlayingProfileNames();
     simCmd
         ->add_option("--seconds", sim.seconds,
                      "Seconds to simulate on the player's clock (real time; game time runs "
@@ -355,8 +356,8 @@ int Run(int argc, char** argv) {
                      "buys the cheapest affordable), no-ads, or casual (10 minutes three times a "
                      "day, takes the offline offer)")
         ->expected(0, 1)
-        ->default_str("greedy")
-        ->check(CLI::IsMember({"greedy", "no-ads", "casual"}));
+        ->default_str(sim::ProfileName(sim::Profile::Greedy))
+        ->check(CLI::IsMember(profiles));
     simCmd->add_flag("--until-all-bought", sim.untilAllBought,
                      "Stop once nothing is left to buy in any factory");
     simCmd
@@ -378,7 +379,7 @@ int Run(int argc, char** argv) {
                      "Run two or three profiles from fresh saves, side by side in the report")
         ->delimiter(',')
         ->expected(2, 3)
-        ->check(CLI::IsMember({"greedy", "no-ads", "casual"}))
+        ->check(CLI::IsMember(profiles))
         ->excludes("--data-dir");
 
     try {

@@ -358,23 +358,22 @@ double LongestWait(const std::vector<Wait>& waits, double from, double to) {
 }  // namespace
 
 const char* ProfileName(Profile profile) {
-    switch (profile) {
-        case Profile::Off:
-            return "off";
-        case Profile::Greedy:
-            return "greedy";
-        case Profile::NoAds:
-            return "no-ads";
-        case Profile::Casual:
-            return "casual";
-    }
+    for (const ProfileEntry& e : kProfiles)
+        if (e.profile == profile) return e.name;
     return "?";
 }
 
 std::optional<Profile> ParseProfile(const std::string& name) {
-    for (Profile p : {Profile::Off, Profile::Greedy, Profile::NoAds, Profile::Casual})
-        if (name == ProfileName(p)) return p;
+    for (const ProfileEntry& e : kProfiles)
+        if (name == e.name) return e.profile;
     return std::nullopt;
+}
+
+std::vector<std::string> PlayingProfileNames() {
+    std::vector<std::string> names;
+    for (const ProfileEntry& e : kProfiles)
+        if (e.profile != Profile::Off) names.emplace_back(e.name);
+    return names;
 }
 
 SimReport RunSimulation(const SimOptions& options) {

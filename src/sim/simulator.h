@@ -19,8 +19,20 @@ namespace fw::sim {
 // minutes three times a day, each session a new start of the app, and takes the offline offer.
 enum class Profile { Off, Greedy, NoAds, Casual };
 
+struct ProfileEntry {
+    Profile profile;
+    const char* name;  // as the command line and the report write it
+};
+// Every profile once; those that play follow `Off` in the order the command line lists them.
+inline constexpr std::array<ProfileEntry, 4> kProfiles{{{Profile::Off, "off"},
+                                                        {Profile::Greedy, "greedy"},
+                                                        {Profile::NoAds, "no-ads"},
+                                                        {Profile::Casual, "casual"}}};
+
 const char* ProfileName(Profile profile);
 std::optional<Profile> ParseProfile(const std::string& name);
+// The names of the profiles that play, the choices of --autoplay and --compare.
+std::vector<std::string> PlayingProfileNames();
 
 struct SimOptions {
     // On the player's clock: the seconds of real time the run stands for (for `Casual`,
