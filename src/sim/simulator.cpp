@@ -31,6 +31,7 @@ namespace {
 constexpr double kCasualSession = 600.0;
 constexpr double kCasualPeriod = 8.0 * 3600.0;  // three sessions a day
 constexpr double kSixHours = 6.0 * 3600.0;
+constexpr int kFactories = SceneHelperScript::kFactoryCount;
 
 // A private folder for a run that must not touch the player's save.
 class TempDir {
@@ -202,7 +203,7 @@ private:
         // not.
         if (scene != lastScene_) rateCount_ = 0;
         lastScene_ = scene;
-        if (!boosted && t - lastBoost_ > 3.0 && scene >= 0 && scene < 4) {
+        if (!boosted && t - lastBoost_ > 3.0 && scene >= 0 && scene < kFactories) {
             rates_[rateCount_++ % rates_.size()] = wallet->incomeRate;
             if (rateCount_ >= rates_.size()) {
                 double sum = 0.0;
@@ -253,7 +254,7 @@ private:
     // A factory with nothing left (for a few seconds, so a scene still setting up its signs
     // does not count) is done; the player then goes where something is left.
     void FollowProgress(int scene, bool nothingLeft, double t) {
-        if (scene < 0 || scene >= 4) return;
+        if (scene < 0 || scene >= kFactories) return;
         emptyStreak_ = nothingLeft ? emptyStreak_ + 1 : 0;
         if (emptyStreak_ >= 3) done_[static_cast<size_t>(scene)] = true;
         if (!done_[static_cast<size_t>(scene)]) return;
@@ -266,7 +267,7 @@ private:
             // A factory left with something unbought never showed its top income: a run that
             // stops here first looks in on each factory for a minute and a half.
             if (options_.untilAllBought && t - lastMove_ >= 90.0) {
-                if (++tourMoves_ > 4) {
+                if (++tourMoves_ > kFactories) {
                     stop_ = true;
                 } else {
                     lastMove_ = t;
@@ -310,7 +311,7 @@ private:
             report_.incomeRate = wallet->incomeRate;
         }
         if (GameScript* controller = GameScript::Instance) report_.level = controller->level;
-        for (size_t i = 0; i < 4; ++i) {
+        for (size_t i = 0; i < kFactories; ++i) {
             report_.recordedIncome[i] = SceneHelperScript::sceneIncomes[i];
             report_.incomeCap[i] = SceneHelperScript::sceneIncomeLimits[i];
         }
@@ -335,7 +336,7 @@ private:
     double lastSampleT_ = 0.0;
     double lastBoost_ = -1.0e9;
     std::optional<double> waitStart_;
-    std::array<bool, 4> done_{};
+    std::array<bool, kFactories> done_{};
     std::array<float, 60> rates_{};
     size_t rateCount_ = 0;
     int lastScene_ = -1;
@@ -448,7 +449,7 @@ std::string ReportJson(const SimReport& r) {
                                 {"purchases", purchases},
                                 {"levels", levels}};
     nlohmann::ordered_json incomes = nlohmann::ordered_json::array();
-    for (size_t i = 0; i < 4; ++i)
+    for (size_t i = 0; i < kFactories; ++i)
         incomes.push_back({{"factory", i + 1},
                            {"top", r.topIncome[i]},
                            {"recorded", r.recordedIncome[i]},

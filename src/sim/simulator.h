@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/scene_helper_script.h"
 #include "engine/input_script.h"
 #include "sim/sound_windows.h"
 
@@ -118,9 +119,9 @@ struct SimReport {
     std::vector<Sample> series;
     // Highest income per unit of game time measured in each factory without a boost (the mean
     // of a minute's measurements), and the records the game kept (below each cap).
-    std::array<double, 4> topIncome{};
-    std::array<double, 4> recordedIncome{};
-    std::array<double, 4> incomeCap{};
+    std::array<double, SceneHelperScript::kFactoryCount> topIncome{};
+    std::array<double, SceneHelperScript::kFactoryCount> recordedIncome{};
+    std::array<double, SceneHelperScript::kFactoryCount> incomeCap{};
     // Largest balance seen while something was still left to buy.
     double maxBalanceWhileLeft = 0.0;
     int offlineOffersTaken = 0;
