@@ -2,11 +2,12 @@
 // before the engine's input state sees them.
 #pragma once
 
+#include <array>
+#include <cstdint>
+
 #include <glm/vec2.hpp>
 
-namespace fw {
-class InputState;
-}
+#include "engine/input.h"
 
 namespace fw::desktop {
 
@@ -57,6 +58,55 @@ private:
     glm::vec2 centre_{0.0f};
     float half_ = 0.0f;
     int idle_ = 0;
+};
+
+// The pointer state both front ends keep once they have decoded their events into screen
+// pixels: the left mouse button is the primary pointer and touch 0; fingers take touch slots
+// 1 + index and the first one also drives the pointer; the mouse is kept out while a finger
+// drives it and the other way round; the wheel is a pinch.
+class PointerTracker {
+public:
+    static constexpr int kMouseTouchId = 0;
+
+    void MouseDown(glm::vec2 position, InputState& input, PointerCapture* capture);
+    void MouseMove(glm::vec2 position, InputState& input, PointerCapture* capture);
+    // Also records where an unmatched release happened, as the pointer's last position.
+    void MouseUp(glm::vec2 position, InputState& input, PointerCapture* capture);
+    // A finger already down, or one past the last slot, is ignored.
+    void FingerDown(std::int64_t id, glm::vec2 position, InputState& input,
+                    PointerCapture* capture);
+    void FingerMove(std::int64_t id, glm::vec2 position, InputState& input,
+                    PointerCapture* capture);
+    // `canceled` marks a finger other than the primary one as canceled rather than ended.
+    void FingerUp(std::int64_t id, glm::vec2 position, bool canceled, InputState& input,
+                  PointerCapture* capture);
+    void Wheel(float notches) { pinch_.Wheel(notches); }
+    // Once per frame, after the events and before the runtime steps: moves the wheel pinch.
+    void BeginFrame(InputState& input, glm::vec2 screenSize);
+    // Every finger and the mouse let go where they were last seen.
+    void CancelAll(InputState& input);
+
+    bool mouseHeld() const { return mouseHeld_; }
+    bool pinching() const { return pinch_.active(); }
+
+private:
+    struct Finger {
+        std::int64_t id = 0;
+        int touchId = 0;
+        bool used = false;
+        glm::vec2 position{0.0f};  // last seen
+    };
+    void Route(PointerEvent::Kind kind, glm::vec2 position, InputState& input,
+               PointerCapture* capture, int touchId);
+    Finger* Find(std::int64_t id);
+
+    glm::vec2 mouse_{0.0f};
+    bool mouseHeld_ = false;
+    bool gestureCaptured_ = false;
+    std::array<Finger, InputState::kMaxTouches> fingers_{};
+    std::int64_t primaryFinger_ = -1;
+    bool primaryFingerActive_ = false;
+    WheelPinch pinch_;
 };
 
 }  // namespace fw::desktop

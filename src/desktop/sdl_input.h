@@ -5,8 +5,6 @@
 // the origin at the bottom left.
 #pragma once
 
-#include <array>
-
 #include <SDL.h>
 #include <glm/vec2.hpp>
 
@@ -17,7 +15,7 @@ namespace fw::desktop {
 
 class SdlInput {
 public:
-    static constexpr int kMouseTouchId = 0;
+    static constexpr int kMouseTouchId = PointerTracker::kMouseTouchId;
     static constexpr const auto& kPinchTouchIds = WheelPinch::kTouchIds;
     static constexpr int kPinchIdleFrames = WheelPinch::kIdleFrames;
     static constexpr float kPinchStep = WheelPinch::kStep;
@@ -29,26 +27,13 @@ public:
     // Once per frame, after the events and before the runtime steps: moves the wheel pinch.
     void BeginFrame(InputState& input);
 
-    bool pinching() const { return pinch_.active(); }
+    bool pinching() const { return tracker_.pinching(); }
 
 private:
-    struct Finger {
-        SDL_FingerID id = 0;
-        int touchId = 0;
-        bool used = false;
-    };
-    void Pointer(PointerEvent::Kind kind, glm::vec2 position, InputState& input,
-                 PointerCapture* capture, int touchId);
-    Finger* FindFinger(SDL_FingerID id);
+    glm::vec2 FingerToScreen(const SDL_TouchFingerEvent& finger) const;
 
     glm::vec2 windowSize_{1.0f}, drawableSize_{1.0f};
-    glm::vec2 mouse_{0.0f};
-    bool mouseHeld_ = false;
-    bool gestureCaptured_ = false;
-    std::array<Finger, InputState::kMaxTouches> fingers_{};
-    SDL_FingerID primaryFinger_ = -1;
-    bool primaryFingerActive_ = false;
-    WheelPinch pinch_;
+    PointerTracker tracker_;
 };
 
 }  // namespace fw::desktop

@@ -1,13 +1,9 @@
-// Finger slots and the primary pointer, as in the window's input.
+// Browser phases and CSS pixels to the shared pointer tracker, and DOM key names to key codes.
 #include "web/web_input.h"
-
-#include <algorithm>
 
 #include <glm/common.hpp>
 
 namespace fw::web {
-
-using desktop::PointerEvent;
 
 void WebInput::SetViewport(glm::vec2 cssSize, glm::vec2 drawableSize) {
     cssSize_ = glm::max(cssSize, glm::vec2(1.0f));
@@ -19,38 +15,19 @@ glm::vec2 WebInput::ToScreen(glm::vec2 css) const {
     return {css.x * scale.x, drawableSize_.y - css.y * scale.y};
 }
 
-WebInput::Slot* WebInput::Find(long id) {
-    for (Slot& s : slots_) {
-        if (s.used && s.id == id) return &s;
-    }
-    return nullptr;
-}
-
-void WebInput::Pointer(PointerEvent::Kind kind, glm::vec2 position, InputState& input,
-                       desktop::PointerCapture* capture, int touchId) {
-    desktop::RoutePointer(kind, position, input, capture, touchId, gestureCaptured_);
-}
-
 void WebInput::Mouse(Phase phase, glm::vec2 css, InputState& input,
                      desktop::PointerCapture* capture) {
-    if (primaryFingerActive_) return;
     const glm::vec2 p = ToScreen(css);
-    mouse_ = p;
     switch (phase) {
         case Phase::Down:
-            if (mouseHeld_) return;
-            pinch_.End(input);
-            mouseHeld_ = true;
-            Pointer(PointerEvent::Kind::Down, p, input, capture, kMouseTouchId);
+            tracker_.MouseDown(p, input, capture);
             return;
         case Phase::Move:
-            Pointer(PointerEvent::Kind::Move, p, input, capture, kMouseTouchId);
+            tracker_.MouseMove(p, input, capture);
             return;
         case Phase::Up:
         case Phase::Cancel:
-            if (!mouseHeld_) return;
-            mouseHeld_ = false;
-            Pointer(PointerEvent::Kind::Up, p, input, capture, kMouseTouchId);
+            tracker_.MouseUp(p, input, capture);
             return;
     }
 }
@@ -58,51 +35,22 @@ void WebInput::Mouse(Phase phase, glm::vec2 css, InputState& input,
 void WebInput::Finger(Phase phase, long id, glm::vec2 css, InputState& input,
                       desktop::PointerCapture* capture) {
     const glm::vec2 p = ToScreen(css);
-    if (phase == Phase::Down) {
-        if (Find(id) != nullptr) return;
-        auto slot =
-            std::find_if(slots_.begin(), slots_.end(), [](const Slot& s) { return !s.used; });
-        if (slot == slots_.end()) return;
-        pinch_.End(input);
-        slot->used = true;
-        slot->id = id;
-        slot->touchId = 1 + static_cast<int>(slot - slots_.begin());
-        slot->position = p;
-        if (!primaryFingerActive_ && !mouseHeld_) {
-            primaryFingerActive_ = true;
-            primaryFinger_ = id;
-            Pointer(PointerEvent::Kind::Down, p, input, capture, slot->touchId);
-        } else if (!gestureCaptured_) {
-            input.SetTouch(slot->touchId, TouchPhase::Began, p);
-        }
-        return;
+    switch (phase) {
+        case Phase::Down:
+            tracker_.FingerDown(id, p, input, capture);
+            return;
+        case Phase::Move:
+            tracker_.FingerMove(id, p, input, capture);
+            return;
+        case Phase::Up:
+        case Phase::Cancel:
+            tracker_.FingerUp(id, p, phase == Phase::Cancel, input, capture);
+            return;
     }
-    Slot* s = Find(id);
-    if (s == nullptr) return;
-    const bool primary = primaryFingerActive_ && s->id == primaryFinger_;
-    s->position = p;
-    if (phase == Phase::Move) {
-        if (primary) {
-            Pointer(PointerEvent::Kind::Move, p, input, capture, s->touchId);
-        } else if (!gestureCaptured_) {
-            input.SetTouch(s->touchId, TouchPhase::Moved, p);
-        }
-        return;
-    }
-    if (primary) {
-        primaryFingerActive_ = false;
-        Pointer(PointerEvent::Kind::Up, p, input, capture, s->touchId);
-    } else if (!gestureCaptured_) {
-        input.SetTouch(s->touchId,
-                       phase == Phase::Cancel ? TouchPhase::Canceled : TouchPhase::Ended, p);
-    }
-    s->used = false;
 }
 
 void WebInput::BeginFrame(InputState& input) {
-    const bool fingersDown =
-        std::any_of(slots_.begin(), slots_.end(), [](const Slot& s) { return s.used; });
-    pinch_.BeginFrame(input, mouse_, drawableSize_, mouseHeld_ || fingersDown);
+    tracker_.BeginFrame(input, drawableSize_);
 }
 
 void WebInput::Key(std::string_view key, InputState& input) {
@@ -119,24 +67,7 @@ void WebInput::Key(std::string_view key, InputState& input) {
 }
 
 void WebInput::CancelAll(InputState& input) {
-    for (Slot& s : slots_) {
-        if (!s.used) continue;
-        if (primaryFingerActive_ && s.id == primaryFinger_) {
-            primaryFingerActive_ = false;
-            if (!gestureCaptured_) input.PointerUp(s.position);
-        }
-        if (!gestureCaptured_) input.SetTouch(s.touchId, TouchPhase::Canceled, s.position);
-        s.used = false;
-    }
-    if (mouseHeld_) {
-        mouseHeld_ = false;
-        if (!gestureCaptured_) {
-            input.PointerUp(mouse_);
-            input.SetTouch(kMouseTouchId, TouchPhase::Canceled, mouse_);
-        }
-    }
-    gestureCaptured_ = false;
-    pinch_.End(input);
+    tracker_.CancelAll(input);
 }
 
 }  // namespace fw::web

@@ -6,7 +6,6 @@
 // pinch zoom is the one zoom path.
 #pragma once
 
-#include <array>
 #include <string_view>
 
 #include <glm/vec2.hpp>
@@ -18,7 +17,7 @@ namespace fw::web {
 
 class WebInput {
 public:
-    static constexpr int kMouseTouchId = 0;
+    static constexpr int kMouseTouchId = desktop::PointerTracker::kMouseTouchId;
     static constexpr const auto& kPinchTouchIds = desktop::WheelPinch::kTouchIds;
     static constexpr int kPinchIdleFrames = desktop::WheelPinch::kIdleFrames;
     static constexpr float kPinchStep = desktop::WheelPinch::kStep;
@@ -35,31 +34,15 @@ public:
     // A DOM key name ("a", "Escape"); keys of no character but a few named ones are ignored.
     void Key(std::string_view key, InputState& input);
     // Wheel notches (positive zooms in, as the window's wheel up), applied at BeginFrame.
-    void Wheel(float notches) { pinch_.Wheel(notches); }
+    void Wheel(float notches) { tracker_.Wheel(notches); }
     // Once per frame, after the events and before the runtime steps: moves the wheel pinch.
     void BeginFrame(InputState& input);
     // Every finger and the mouse let go (the page was hidden mid-gesture).
     void CancelAll(InputState& input);
 
 private:
-    struct Slot {
-        long id = 0;
-        int touchId = 0;
-        bool used = false;
-        glm::vec2 position{0.0f};  // screen pixels, last seen
-    };
-    void Pointer(desktop::PointerEvent::Kind kind, glm::vec2 position, InputState& input,
-                 desktop::PointerCapture* capture, int touchId);
-    Slot* Find(long id);
-
     glm::vec2 cssSize_{1.0f}, drawableSize_{1.0f};
-    bool mouseHeld_ = false;
-    bool gestureCaptured_ = false;
-    std::array<Slot, InputState::kMaxTouches> slots_{};
-    long primaryFinger_ = -1;
-    bool primaryFingerActive_ = false;
-    glm::vec2 mouse_{0.0f};
-    desktop::WheelPinch pinch_;
+    desktop::PointerTracker tracker_;
 };
 
 }  // namespace fw::web
