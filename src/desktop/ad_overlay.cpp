@@ -19,21 +19,20 @@ Rect Around(glm::vec2 c, glm::vec2 half) {
 
 }  // namespace
 
+// The interface canvas's measure: its reference pixels fitted into the safe area.
 float AdOverlay::Unit() const {
-    const glm::vec2 fit = screen_ - glm::vec2(safe_.left + safe_.right, safe_.top + safe_.bottom);
-    if (fit.x <= 0.0f || fit.y <= 0.0f) return std::min(screen_.x / 1080.0f, screen_.y / 1920.0f);
-    return std::min(fit.x / 1080.0f, fit.y / 1920.0f);
+    return FitScale(kDefaultReferenceResolution, SafeRect(safe_, screen_).size());
 }
 
 Rect AdOverlay::CloseButton() const {
     const float u = Unit();
-    const glm::vec2 c(screen_.x - safe_.right - 90.0f * u, screen_.y - safe_.top - 90.0f * u);
+    const glm::vec2 c = SafeRect(safe_, screen_).max - glm::vec2(90.0f * u);
     return Around(c, glm::vec2(52.0f * u));
 }
 
 Rect AdOverlay::Banner() const {
-    return Rect{glm::vec2(0.0f, safe_.bottom),
-                glm::vec2(screen_.x, safe_.bottom + 150.0f * Unit())};
+    const float bottom = SafeRect(safe_, screen_).min.y;
+    return Rect{glm::vec2(0.0f, bottom), glm::vec2(screen_.x, bottom + 150.0f * Unit())};
 }
 
 bool AdOverlay::Capture(const PointerEvent& e) {

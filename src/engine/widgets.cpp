@@ -50,14 +50,13 @@ Rect Canvas::SafeScreenRect(glm::vec2 screenSize) const {
     return SafeRect(runtime().safeInsets(), screenSize);
 }
 
-namespace {
-
-// Screen pixels per canvas unit for a reference resolution fitted into `fit` pixels.
 float FitScale(glm::vec2 referenceResolution, glm::vec2 fit) {
     if (referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f) return 1.0f;
     const float s = std::min(fit.x / referenceResolution.x, fit.y / referenceResolution.y);
     return s > 0.0f ? s : 1.0f;
 }
+
+namespace {
 
 Rect ChildRect(const GameObject& object, const Rect& parentRect) {
     const RectTransform* rt = object.GetComponent<RectTransform>();

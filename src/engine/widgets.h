@@ -57,6 +57,13 @@ struct ScreenInsets {
 // leave nothing (a page mid-resize).
 Rect SafeRect(const ScreenInsets& insets, glm::vec2 screenSize);
 
+// A canvas's reference resolution unless it sets its own: a 9:16 phone screen.
+inline constexpr glm::vec2 kDefaultReferenceResolution{1080.0f, 1920.0f};
+
+// Screen pixels per canvas unit for a reference resolution fitted into `fit` pixels; 1 when
+// either is empty.
+float FitScale(glm::vec2 referenceResolution, glm::vec2 fit);
+
 // Placement of an interface element inside its parent rectangle (reference pixels). An object
 // inside a canvas without one fills its parent's rectangle.
 class RectTransform final : public Component {
@@ -75,7 +82,7 @@ class Canvas final : public Component {
 public:
     enum class RenderMode { ScreenSpace, WorldSpace };
     RenderMode renderMode = RenderMode::ScreenSpace;
-    glm::vec2 referenceResolution{1080.0f, 1920.0f};
+    glm::vec2 referenceResolution = kDefaultReferenceResolution;
     int sortingOrder = 0;
     // World-space canvases: world units per reference pixel.
     float worldScale = 0.01f;
