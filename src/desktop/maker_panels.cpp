@@ -32,9 +32,6 @@ constexpr float kEditorItemWidth = 170.0f;
 constexpr float kPickerWidth = 230.0f;
 constexpr float kMinEditorHeight = 160.0f;
 constexpr const char* kColourTitles[] = {"Ground colour", "Line colour", "Sky colour"};
-constexpr int kStationNames = 3;
-constexpr size_t kSpawnBoxGroup = 10;
-constexpr size_t kTruckGroup = 11;
 
 template <class T>
 T* FindInScene(const Runtime& runtime) {
@@ -59,13 +56,17 @@ struct ElementToggle {
     const char* label;
     int element;
     void (CreativeScript::*flip)();
+    // Objects switched with the element, each by its own flag; a scene may have them and no
+    // element to stand for them.
+    std::vector<GameObject*> CreativeScript::*members = nullptr;
 };
 
 constexpr ElementToggle kInterfaceToggles[] = {
     {"Sound button", 0, &CreativeScript::ShowHideMute},
     {"Income rate", 1, &CreativeScript::ShowHideIncome},
     {"Money", 2, &CreativeScript::ShowHideMoney},
-    {"Station names", 3, &CreativeScript::ShowHideStationNames},
+    // The names stand on every station's sign, switched through their list.
+    {"Station names", 3, &CreativeScript::ShowHideStationNames, &CreativeScript::stationNameList},
     {"Reward buttons", 4, &CreativeScript::ShowHideRewardedBts},
     {"Income reward", 5, &CreativeScript::ShowHideRewardIncome},
     {"Speed reward", 6, &CreativeScript::ShowHideRewardSpeed},
@@ -75,6 +76,8 @@ constexpr ElementToggle kSceneryToggles[] = {
     {"Ground", 7, &CreativeScript::ShowHideGround},
     {"Coffee ground", 8, &CreativeScript::ShowHideCoffeeGround},
     {"Cupcake ground", 9, &CreativeScript::ShowHideCupCakeGround},
+    {"Spawn boxes", 10, &CreativeScript::ShowHideSpawnBox, &CreativeScript::spawnBoxList},
+    {"Trucks", 11, &CreativeScript::ShowHideTrucks, &CreativeScript::truckList},
 };
 
 void Tooltip(const char* text) {
@@ -171,45 +174,26 @@ void MakerPanels::DrawCapture(CreativeScript& capture) {
         return;
     }
     ImGui::PushItemWidth(kCaptureItemWidth);
-    if (Header("Interface", true) && ImGui::BeginTable("##interface", 2)) {
-        for (const ElementToggle& t : kInterfaceToggles) {
-            ImGui::TableNextColumn();
-            GameObject* element = capture.elements[static_cast<size_t>(t.element)];
-            if (t.element == kStationNames) {
-                // The names stand on every station's sign, switched through their list.
-                const std::vector<GameObject*>& names = capture.stationNameList;
-                if (Toggle(t.label, element ? IsActive(element) : AnyShown(names),
-                           element != nullptr || !names.empty())) {
-                    (capture.*t.flip)();
-                }
-                continue;
-            }
-            if (Toggle(t.label, IsActive(element), element != nullptr)) (capture.*t.flip)();
+    // A group's own flag when it has one, else its members'.
+    const auto toggleRow = [&](const ElementToggle& t) {
+        ImGui::TableNextColumn();
+        GameObject* element = capture.elements[static_cast<size_t>(t.element)];
+        const std::vector<GameObject*>* members = t.members ? &(capture.*t.members) : nullptr;
+        const bool byMembers = element == nullptr && members != nullptr;
+        if (Toggle(t.label, byMembers ? AnyShown(*members) : IsActive(element),
+                   element != nullptr || (byMembers && !members->empty()))) {
+            (capture.*t.flip)();
         }
+    };
+    if (Header("Interface", true) && ImGui::BeginTable("##interface", 2)) {
+        for (const ElementToggle& t : kInterfaceToggles) toggleRow(t);
         ImGui::TableNextColumn();
         if (Toggle("Buy signs", capture.upgradeButtonsShown())) capture.ShowHideUpgradeBts();
         Tooltip("Every line, station and lane sign at once");
         ImGui::EndTable();
     }
     if (Header("Scenery", true) && ImGui::BeginTable("##scenery", 2)) {
-        for (const ElementToggle& t : kSceneryToggles) {
-            ImGui::TableNextColumn();
-            GameObject* element = capture.elements[static_cast<size_t>(t.element)];
-            if (Toggle(t.label, IsActive(element), element != nullptr)) (capture.*t.flip)();
-        }
-        // A group's own flag when it has one, else its members'.
-        ImGui::TableNextColumn();
-        GameObject* boxes = capture.elements[kSpawnBoxGroup];
-        if (Toggle("Spawn boxes", boxes ? IsActive(boxes) : AnyShown(capture.spawnBoxList),
-                   boxes != nullptr || !capture.spawnBoxList.empty())) {
-            capture.ShowHideSpawnBox();
-        }
-        ImGui::TableNextColumn();
-        GameObject* trucks = capture.elements[kTruckGroup];
-        if (Toggle("Trucks", trucks ? IsActive(trucks) : AnyShown(capture.truckList),
-                   trucks != nullptr || !capture.truckList.empty())) {
-            capture.ShowHideTrucks();
-        }
+        for (const ElementToggle& t : kSceneryToggles) toggleRow(t);
         ImGui::EndTable();
     }
     if (Header("Boosts and money", true)) {
