@@ -104,10 +104,9 @@ void UiPainter::Visit(const GameObject& object, const Rect& layout, Tint tint, M
     const Slider* slider = nullptr;
     const Dropdown* dropdown = nullptr;
     bool hasImage = false;
-    for (const auto& c : object.components()) {
-        if (!c->enabled()) continue;
-        if (const auto* group = dynamic_cast<const CanvasGroup*>(c.get()))
-            tint.alpha *= group->alpha;
+    if (const CanvasGroup* group = object.GetComponent<CanvasGroup>();
+        group != nullptr && group->enabled()) {
+        tint.alpha *= group->alpha;
     }
     if (tint.alpha <= 0.0f) return;
     for (const auto& c : object.components()) {
