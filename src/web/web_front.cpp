@@ -249,26 +249,24 @@ bool WebFront::Start(std::string& why) {
     attributes.alpha = EM_FALSE;
     attributes.depth = EM_TRUE;
     attributes.stencil = EM_FALSE;
-    attributes.antialias = EM_TRUE;
     attributes.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
-    s.context = emscripten_webgl_create_context(s.options.canvas, &attributes);
-    if (s.context <= 0) {
-        why = "this browser offers no WebGL 2";
-        return false;
-    }
-    emscripten_webgl_make_context_current(s.context);
-    // Smooth edges on a graphics chip; on a software rasteriser they would triple the frame.
-    // A canvas keeps its first context's attributes, so the plain one needs a new canvas.
-    if (fw_webgl_software() != 0) {
-        emscripten_webgl_destroy_context(s.context);
-        fw_replace_canvas(s.options.canvas);
-        attributes.antialias = EM_FALSE;
+    const auto createContext = [&](bool antialias) {
+        attributes.antialias = antialias ? EM_TRUE : EM_FALSE;
         s.context = emscripten_webgl_create_context(s.options.canvas, &attributes);
         if (s.context <= 0) {
             why = "this browser offers no WebGL 2";
             return false;
         }
         emscripten_webgl_make_context_current(s.context);
+        return true;
+    };
+    if (!createContext(true)) return false;
+    // Smooth edges on a graphics chip; on a software rasteriser they would triple the frame.
+    // A canvas keeps its first context's attributes, so the plain one needs a new canvas.
+    if (fw_webgl_software() != 0) {
+        emscripten_webgl_destroy_context(s.context);
+        fw_replace_canvas(s.options.canvas);
+        if (!createContext(false)) return false;
         spdlog::info("web: software rasteriser; multisampling off");
     }
     const char* missing = nullptr;
