@@ -11,6 +11,9 @@
 
 namespace fw::platform {
 
+BackgroundSync::BackgroundSync(const std::filesystem::path& database)
+    : database_(database.string()), log_(database_ + "-wal") {}
+
 BackgroundSync::~BackgroundSync() {
     Stop();
     if (fd_ >= 0) close(fd_);
@@ -29,10 +32,9 @@ void BackgroundSync::Stop() {
     connection_ = nullptr;
 }
 
-void BackgroundSync::RequestCheckpoint(const std::filesystem::path& database) {
+void BackgroundSync::RequestCheckpoint() {
     {
         std::lock_guard lock(mutex_);
-        if (database_.empty()) database_ = database.string();
         checkpointPending_ = true;
         if (!worker_.joinable()) worker_ = std::thread([this] { Run(); });
     }
@@ -68,12 +70,12 @@ void BackgroundSync::Checkpoint() {
     }
 }
 
-bool BackgroundSync::Request(const std::filesystem::path& path) {
+bool BackgroundSync::Request() {
     if (fd_ < 0) {
-        fd_ = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        fd_ = open(log_.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd_ < 0) return false;
         // The folder too: a log file made since the last sync needs its directory entry.
-        const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
+        const std::filesystem::path folder = log_.has_parent_path() ? log_.parent_path() : ".";
         folderFd_ = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     }
     {

@@ -16,18 +16,19 @@ namespace fw::platform {
 
 class BackgroundSync {
 public:
-    BackgroundSync() = default;
+    // `database` is the store's file; its log is the file beside it with "-wal" appended.
+    explicit BackgroundSync(const std::filesystem::path& database);
     ~BackgroundSync();
     BackgroundSync(const BackgroundSync&) = delete;
     BackgroundSync& operator=(const BackgroundSync&) = delete;
 
-    // Starts an fsync of `path` (opened at the first request and kept open: a file that is
+    // Starts an fsync of the log (opened at the first request and kept open: a file that is
     // rewritten in place keeps its inode). On Linux an fsync covers every write made to the
     // file before it, through any descriptor. False when the file cannot be opened.
-    bool Request(const std::filesystem::path& path);
-    // Starts a PASSIVE checkpoint of the database at `database`. Its outcome is only logged: it
-    // keeps the log short and makes nothing durable that a sync has not.
-    void RequestCheckpoint(const std::filesystem::path& database);
+    bool Request();
+    // Starts a PASSIVE checkpoint of the database. Its outcome is only logged: it keeps the log
+    // short and makes nothing durable that a sync has not.
+    void RequestCheckpoint();
     // errno of the last failed sync, once; 0 when every sync since the last call went well.
     int TakeError() { return error_.exchange(0); }
     // Returns once no work is pending or running.
@@ -47,7 +48,8 @@ private:
     bool pending_ = false;
     bool checkpointPending_ = false;
     bool checkpointLagNoted_ = false;
-    std::string database_;
+    const std::string database_;
+    const std::filesystem::path log_;
     sqlite3* connection_ = nullptr;  // the worker's, for checkpoints
     bool running_ = false;
     bool stop_ = false;

@@ -13,7 +13,6 @@
 #include "platform/log.h"
 
 namespace fw::platform {
-namespace fs = std::filesystem;
 namespace {
 
 // After a failed write, frames to wait before trying again: a full disk should not cost a
@@ -64,7 +63,8 @@ SqlitePreferenceStore::SqlitePreferenceStore(std::filesystem::path path, sqlite3
       lockFd_(lockFd),
       now_(SteadySeconds),
       lastDurable_(now_()),
-      walMode_(InWalMode(db)) {
+      walMode_(InWalMode(db)),
+      background_(path_) {
     // A save read-only or in memory only: the player is told once, like a write that fails.
     noticePending_ = db_ == nullptr;
     if (walMode_) {
@@ -147,7 +147,7 @@ void SqlitePreferenceStore::CommitDirty() {
     // a log that has grown is checkpointed by the worker instead.
     if (checkpointWanted_) {
         checkpointWanted_ = false;
-        background_.RequestCheckpoint(path_);
+        background_.RequestCheckpoint();
     }
 }
 
@@ -165,13 +165,12 @@ bool SqlitePreferenceStore::Commit(Durability durability) {
         unsynced_ = true;
     }
     if (durability != Durability::None && unsynced_) {
-        const fs::path log = path_.string() + "-wal";
         const bool handedOff =
-            durability == Durability::Background && walMode_ && background_.Request(log);
+            durability == Durability::Background && walMode_ && background_.Request();
         if (!handedOff && !SyncLog()) return false;
         unsynced_ = false;
         ++durableSyncs_;
-        if (!handedOff && walMode_) background_.RequestCheckpoint(path_);
+        if (!handedOff && walMode_) background_.RequestCheckpoint();
     }
     if (durability != Durability::None) lastDurable_ = now_();
     if (failing_) {
