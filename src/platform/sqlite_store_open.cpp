@@ -184,7 +184,8 @@ bool NonEmpty(const fs::path& path) {
 Attempt Judge(const fs::path& path) {
     Attempt a;
     auto verdictOf = [](int rc) { return IsDamage(rc) ? Verdict::Damaged : Verdict::Unusable; };
-    auto attempt = [&](const std::string& name, int flags) -> int {
+    // Only the verdict and the rows are kept: the connection is closed once they are read.
+    auto attempt = [&](const std::string& name, int flags) {
         a = Attempt{};
         int rc = sqlite3_open_v2(name.c_str(), &a.db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
         std::string text;
@@ -193,22 +194,26 @@ Attempt Judge(const fs::path& path) {
         if (rc == SQLITE_OK) rc = QueryText(a.db, "PRAGMA integrity_check(1)", text);
         if (rc != SQLITE_OK) {
             Mark(a, verdictOf(rc), a.db ? sqlite3_errmsg(a.db) : sqlite3_errstr(rc));
-            return rc;
+            return;
         }
         if (text != "ok") {
             std::replace(text.begin(), text.end(), '\n', ' ');  // one log line
             Mark(a, Verdict::Damaged, "integrity check failed: " + text);
-            return SQLITE_CORRUPT;
+            return;
         }
         std::string problem;
         bool hasPrefs = false;
         if (!IsOurSchema(a.db, hasPrefs, problem)) {
             Mark(a, Verdict::Damaged, problem);
-            return SQLITE_NOTADB;
+            return;
         }
         // No table yet: a power cut came before the first commit of a new save.
-        if (hasPrefs && !LoadRows(a.db, a.cache, problem)) Mark(a, Verdict::Damaged, problem);
-        return SQLITE_OK;
+        if (hasPrefs && !LoadRows(a.db, a.cache, problem)) {
+            Mark(a, Verdict::Damaged, problem);
+            return;
+        }
+        CloseSqlite(a.db, a.statements);
+        a.db = nullptr;
     };
     attempt(path.string(), SQLITE_OPEN_READONLY);
     if (a.verdict != Verdict::Unusable) return a;
@@ -223,8 +228,6 @@ Attempt Judge(const fs::path& path) {
             fs::copy_file(path, copy, ec) &&
             (!fs::is_regular_file(wal, ec) || fs::copy_file(wal, copy.string() + "-wal", ec));
         if (copied) attempt(copy.string(), SQLITE_OPEN_READONLY);
-        if (a.db != nullptr) CloseSqlite(a.db, a.statements);
-        a.db = nullptr;
         fs::remove_all(dir, ec);
         if (copied && a.verdict != Verdict::Unusable) return a;
     }
@@ -394,8 +397,6 @@ PreferenceOpenResult SqlitePreferenceStore::Open(const fs::path& path) {
         attempt.problem = "it is not an SQLite database";
     } else if (hadData) {
         attempt = Judge(path);
-        if (attempt.db != nullptr) CloseSqlite(attempt.db, attempt.statements);
-        attempt.db = nullptr;
     }
     if (attempt.verdict == Verdict::Damaged) {
         std::string moveProblem;
