@@ -15,14 +15,9 @@ public:
     // The same within the value's sane range [min, max]: a value outside it is a typo in the
     // tuning and yields the default, never a price that pays the player or a wallet that
     // overflows. Backends that keep a log warn about it once.
-    virtual int GetIntIn(std::string_view key, int defaultValue, int min, int max) const {
-        const int v = GetInt(key, defaultValue);
-        return v >= min && v <= max ? v : defaultValue;
-    }
-    virtual float GetFloatIn(std::string_view key, float defaultValue, float min, float max) const {
-        const float v = GetFloat(key, defaultValue);
-        return v >= min && v <= max ? v : defaultValue;
-    }
+    virtual int GetIntIn(std::string_view key, int defaultValue, int min, int max) const = 0;
+    virtual float GetFloatIn(std::string_view key, float defaultValue, float min,
+                             float max) const = 0;
 };
 
 }  // namespace fw::platform
