@@ -75,11 +75,7 @@ public:
 
     const std::filesystem::path& path() const { return path_; }
     bool IsMemoryOnly() const { return db_ == nullptr; }
-    // False while writes are failing (changes are kept in memory and retried).
-    bool IsWriting() const { return !failing_; }
     bool IsSaving() const override { return db_ != nullptr && !failing_; }
-    // Every key as the game sees it, for tests that compare whole states.
-    const PreferenceCache& cache() const { return cache_; }
     bool TakeSaveFailureNotice() override;
     // Seconds of a monotonic clock; tests replace it to step the durable cadence.
     void SetMonotonicClock(std::function<double()> now);

@@ -208,12 +208,12 @@ TEST_F(SqliteStoreTest, FailedWritesAreLoggedOnceKeptInMemoryAndRetried) {
         store->DeleteAll();
         store->SetInt("linelvl", 3);
         store->Save();
-        if (store->IsWriting()) return 1;
+        if (store->IsSaving()) return 1;
         if (store->GetInt("linelvl", 0) != 3 || store->HasKey("coinCount")) return 2;
         if (log.Lines("error").size() != 1) return 3;
         setrlimit(RLIMIT_FSIZE, &previous);
         store->Save();
-        if (!store->IsWriting()) return 4;
+        if (!store->IsSaving()) return 4;
         return 0;
     });
     ASSERT_EQ(result, 0);

@@ -300,8 +300,8 @@ void Check(const Session& s, Disk::Mode mode, const std::vector<std::size_t>& cu
             note("not reused: " + opened.problem);
             continue;
         }
-        State found(opened.store->cache().items().size() ? State{} : State{});
-        for (const auto& [key, entry] : opened.store->cache().items()) found[key] = entry.value;
+        State found;
+        for (const auto& [key, value] : opened.store->Entries()) found[key] = value;
         // The oldest state allowed: the one of the last Save that had returned.
         std::size_t floor = 0;
         for (const auto& save : s.saves) {
