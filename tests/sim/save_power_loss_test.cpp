@@ -275,8 +275,10 @@ struct Verdicts {
     std::string firstProblem;
 };
 
-void Check(const Session& s, Disk::Mode mode, const std::vector<std::size_t>& cuts, Verdicts& v) {
-    std::mt19937 random(static_cast<unsigned>(mode) * 7919 + 1);
+// `seed` picks the torn and dropped writes, so passes with other seeds see other disks.
+void Check(const Session& s, Disk::Mode mode, const std::vector<std::size_t>& cuts, unsigned seed,
+           Verdicts& v) {
+    std::mt19937 random(static_cast<unsigned>(mode) * 7919 + seed);
     const Disk disk(s.log);
     for (const std::size_t cut : cuts) {
         ++v.cuts;
@@ -343,9 +345,9 @@ TEST_P(PowerLossTest, EveryCutLeavesACommittedStateAndNoSaveIsLost) {
     ASSERT_GT(s.snapshots.size(), 50u);
     Verdicts v;
     const auto cuts = CutPoints(s, 120);
-    Check(s, Disk::Mode::InOrderLastTorn, cuts, v);
-    Check(s, Disk::Mode::EachOnItsOwn, cuts, v);
-    Check(s, Disk::Mode::EachOnItsOwn, cuts, v);
+    Check(s, Disk::Mode::InOrderLastTorn, cuts, 1, v);
+    Check(s, Disk::Mode::EachOnItsOwn, cuts, 1, v);
+    Check(s, Disk::Mode::EachOnItsOwn, cuts, 2, v);
     std::printf("power loss: %d cuts over %zu writes, %zu commits, %zu saves, %d purchases\n",
                 v.cuts, s.log.size(), s.snapshots.size() - 1, s.saves.size(), s.purchases);
     EXPECT_EQ(v.movedAside, 0) << v.firstProblem;
