@@ -2,8 +2,6 @@
 // for the restart only when the file passes its checks and the player asked for it.
 #include "platform/file_app_shell.h"
 
-#include <fstream>
-
 #include <gtest/gtest.h>
 
 #include "platform/device_services.h"
@@ -16,9 +14,6 @@ namespace {
 
 class FileAppShellTest : public ::testing::Test {
 protected:
-    void Write(const std::filesystem::path& path, const std::string& text) {
-        std::ofstream(path, std::ios::binary) << text;
-    }
     std::string Notice() {
         std::string line;
         EXPECT_TRUE(shell.TakeNotice(line));
@@ -50,7 +45,7 @@ TEST_F(FileAppShellTest, AnExportIsADatedFileThatImportsBack) {
 }
 
 TEST_F(FileAppShellTest, ADropNobodyAskedForIsIgnored) {
-    Write(dir / "a.json", WriteSaveFile({{"linelvl", 1}}));
+    testing::WriteFile(dir / "a.json", WriteSaveFile({{"linelvl", 1}}));
     shell.FileDropped(dir / "a.json");
     EXPECT_FALSE(shell.TakeImport().has_value());
     std::string line;
@@ -58,7 +53,7 @@ TEST_F(FileAppShellTest, ADropNobodyAskedForIsIgnored) {
 }
 
 TEST_F(FileAppShellTest, ABrokenOrMissingFileChangesNothingAndSaysWhy) {
-    Write(dir / "photo.json", "\x89PNG");
+    testing::WriteFile(dir / "photo.json", "\x89PNG");
     shell.ImportSave();
     Notice();
     shell.FileDropped(dir / "photo.json");
@@ -73,7 +68,7 @@ TEST_F(FileAppShellTest, ABrokenOrMissingFileChangesNothingAndSaysWhy) {
 }
 
 TEST_F(FileAppShellTest, TheNamedFileInTheDataFolderIsTakenOnce) {
-    Write(dir / kImportFileName, WriteSaveFile({{"linelvl", 9}}));
+    testing::WriteFile(dir / kImportFileName, WriteSaveFile({{"linelvl", 9}}));
     shell.ImportSave();
     const auto entries = shell.TakeImport();
     ASSERT_TRUE(entries.has_value());
