@@ -17,6 +17,16 @@ using PreferenceValue = std::variant<int, float>;
 // Every key with its value, in key order: what a backup file holds.
 using PreferenceEntries = std::vector<std::pair<std::string, PreferenceValue>>;
 
+// How opening a store went; every backend opens with one of these.
+enum class PreferenceOpenOutcome {
+    Fresh,       // there was no earlier data: a new file was started
+    Reused,      // the existing file was opened with its keys
+    Recovered,   // the file could not be read: it was moved aside and a new one started
+    MemoryOnly,  // no file could be used: values live in memory for this run only
+    ReadOnly,    // the save was read but cannot be written: it is shown, progress is not kept
+    InUse,       // another copy of the game holds the data folder; nothing was read
+};
+
 class PreferenceStore {
 public:
     virtual ~PreferenceStore() = default;

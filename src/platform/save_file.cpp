@@ -7,6 +7,7 @@
 #include <spdlog/spdlog.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/stored_preference.h"
 #include "platform/utc_time.h"
 
 namespace fw::platform {
@@ -25,13 +26,7 @@ bool ReadInt(const nlohmann::json& v, int& out) {
         return true;
     }
     // A script may write 3 as 3.0.
-    if (!v.is_number_float()) return false;
-    const double d = v.get<double>();
-    if (d != std::floor(d) || d < std::numeric_limits<int>::min() ||
-        d > std::numeric_limits<int>::max())
-        return false;
-    out = static_cast<int>(d);
-    return true;
+    return v.is_number_float() && IntFromNumber(v.get<double>(), out);
 }
 
 // Writers spell the floats JSON has no number for as strings; those read as missing.

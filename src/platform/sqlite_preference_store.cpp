@@ -11,6 +11,7 @@
 #include <sqlite3.h>
 
 #include "platform/log.h"
+#include "platform/stored_preference.h"
 
 namespace fw::platform {
 namespace {

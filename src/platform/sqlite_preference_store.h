@@ -16,15 +16,6 @@ struct sqlite3_stmt;
 
 namespace fw::platform {
 
-enum class PreferenceOpenOutcome {
-    Fresh,       // there was no earlier data: a new file was started
-    Reused,      // the existing file was opened with its keys
-    Recovered,   // the file could not be read: it was moved aside and a new one started
-    MemoryOnly,  // no file could be used: values live in memory for this run only
-    ReadOnly,    // the save was read but cannot be written: it is shown, progress is not kept
-    InUse,       // another copy of the game holds the data folder; nothing was read
-};
-
 class SqlitePreferenceStore;
 
 struct PreferenceOpenResult {
@@ -109,10 +100,6 @@ private:
     bool walMode_ = false;
     BackgroundSync background_;
 };
-
-// Column "kind" of the prefs table.
-inline constexpr int kPreferenceKindInt = 0;
-inline constexpr int kPreferenceKindFloat = 1;
 
 // Closes a connection and its statements; for the store and its opening code.
 void CloseSqlite(sqlite3* db, detail::SqliteStatements& statements);

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <limits>
@@ -19,6 +18,7 @@
 
 #include "platform/log.h"
 #include "platform/sqlite_preference_store.h"
+#include "platform/stored_preference.h"
 #include "platform/utc_time.h"
 
 namespace fw::platform {
@@ -75,20 +75,22 @@ int QueryText(sqlite3* db, const char* sql, std::string& out) {
 
 // A value the game never writes (a NULL or non-finite float, text, a blob, an integer beyond 32
 // bits) reads as missing, so the game takes its default; a slot that can hold it would let one
-// bad row break every start.
-const char* Implausible(int kind, sqlite3_stmt* select) {
+// bad row break every start. Returns why, or null with the value in `out`.
+const char* ReadValue(int kind, sqlite3_stmt* select, PreferenceValue& out) {
     const int type = sqlite3_column_type(select, 2);
     if (kind == kPreferenceKindInt) {
         if (type != SQLITE_INTEGER) return "a value that is not a whole number";
         const sqlite3_int64 v = sqlite3_column_int64(select, 2);
         if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
             return "a whole number beyond 32 bits";
+        out = static_cast<int>(v);
         return nullptr;
     }
     if (type != SQLITE_FLOAT && type != SQLITE_INTEGER) return "a value that is not a number";
-    const double v = sqlite3_column_double(select, 2);
-    if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max())
+    float f = 0.0f;
+    if (!FloatFromNumber(sqlite3_column_double(select, 2), f))
         return "a number that is not finite as a float";
+    out = f;
     return nullptr;
 }
 
@@ -104,14 +106,13 @@ bool LoadRows(sqlite3* db, PreferenceCache& cache, std::string& problem) {
         const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
         const int kind = sqlite3_column_int(select, 1);
         if (key == nullptr) continue;
+        PreferenceValue value;
         if (kind != kPreferenceKindInt && kind != kPreferenceKindFloat) {
             spdlog::warn("preferences: key {} has unknown kind {}; ignored", key, kind);
-        } else if (const char* why = Implausible(kind, select)) {
+        } else if (const char* why = ReadValue(kind, select, value)) {
             spdlog::warn("preferences: key {} holds {}; it reads as its default", key, why);
-        } else if (kind == kPreferenceKindInt) {
-            cache.Load(key, sqlite3_column_int(select, 2));
         } else {
-            cache.Load(key, static_cast<float>(sqlite3_column_double(select, 2)));
+            cache.Load(key, value);
         }
     }
     if (rc != SQLITE_DONE) problem = sqlite3_errmsg(db);

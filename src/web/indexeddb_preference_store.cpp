@@ -4,11 +4,10 @@
 #include <emscripten/emscripten.h>
 
 #include <cmath>
-#include <limits>
 
 #include <spdlog/spdlog.h>
 
-#include "platform/sqlite_preference_store.h"
+#include "platform/stored_preference.h"
 
 namespace fw::web {
 namespace {
@@ -38,8 +37,6 @@ EM_JS(int, fw_prefs_completed, (), { return Module.fwPrefs.completed; });
 // clang-format on
 
 constexpr int kStateFresh = 0, kStateReused = 1;
-constexpr int kKindInt = platform::kPreferenceKindInt;
-constexpr int kKindFloat = platform::kPreferenceKindFloat;
 
 std::string SnapshotKey(int i) {
     std::string key(static_cast<size_t>(fw_prefs_key_size(i)) + 1, '\0');
@@ -71,14 +68,13 @@ IndexedDbPreferenceStore::OpenResult IndexedDbPreferenceStore::Open() {
         std::string key = SnapshotKey(i);
         const double value = fw_prefs_value(i);
         switch (fw_prefs_kind(i)) {
-            case kKindInt:
-                if (value >= std::numeric_limits<int>::min() &&
-                    value <= std::numeric_limits<int>::max() && value == std::floor(value)) {
-                    result.store->cache_.Load(std::move(key), static_cast<int>(value));
+            case platform::kPreferenceKindInt:
+                if (int whole = 0; platform::IntFromNumber(value, whole)) {
+                    result.store->cache_.Load(std::move(key), whole);
                     continue;
                 }
                 break;
-            case kKindFloat:
+            case platform::kPreferenceKindFloat:
                 // As in the SQLite store: an infinite or NaN balance must not come back.
                 if (std::isfinite(static_cast<float>(value))) {
                     result.store->cache_.Load(std::move(key), static_cast<float>(value));
@@ -148,13 +144,8 @@ void IndexedDbPreferenceStore::Commit(bool durable) {
     if (cache_.clearPending()) fw_prefs_clear();
     for (const platform::PreferenceCache::Item* item : cache_.dirtyItems()) {
         const std::string& key = item->first;
-        const auto& value = item->second.value;
-        if (const int* i = std::get_if<int>(&value)) {
-            fw_prefs_put(key.data(), static_cast<int>(key.size()), kKindInt, *i);
-        } else {
-            fw_prefs_put(key.data(), static_cast<int>(key.size()), kKindFloat,
-                         static_cast<double>(std::get<float>(value)));
-        }
+        const platform::StoredPreference stored = platform::ToStored(item->second.value);
+        fw_prefs_put(key.data(), static_cast<int>(key.size()), stored.kind, stored.number);
     }
     cache_.MarkCommitted();
     const int id = fw_prefs_commit(durable ? 1 : 0);

@@ -10,7 +10,6 @@
 
 #include "platform/preference_cache.h"
 #include "platform/preference_store.h"
-#include "platform/sqlite_preference_store.h"
 
 namespace fw::web {
 

@@ -10,7 +10,7 @@
 
 #include "platform/build_version.h"
 #include "platform/save_file.h"
-#include "platform/sqlite_preference_store.h"
+#include "platform/stored_preference.h"
 
 namespace fw::web {
 namespace {
@@ -92,13 +92,8 @@ const std::string& WebShell::Import(std::string_view text) {
     // commits are held back, so nothing it still holds can write over the import.
     fw_shell_import_begin();
     for (const auto& [key, value] : entries) {
-        if (const int* i = std::get_if<int>(&value))
-            fw_shell_import_put(key.data(), static_cast<int>(key.size()),
-                                platform::kPreferenceKindInt, *i);
-        else
-            fw_shell_import_put(key.data(), static_cast<int>(key.size()),
-                                platform::kPreferenceKindFloat,
-                                static_cast<double>(std::get<float>(value)));
+        const platform::StoredPreference stored = platform::ToStored(value);
+        fw_shell_import_put(key.data(), static_cast<int>(key.size()), stored.kind, stored.number);
     }
     fw_shell_import_commit();
     Say("Importing the save...");
