@@ -75,26 +75,7 @@ JsonLinesAnalytics::~JsonLinesAnalytics() {
     if (file_ != nullptr) std::fclose(file_);
 }
 
-void JsonLinesAnalytics::LevelStarted(int level) {
-    Write(ReportKind::LevelStarted, {}, level);
-}
-void JsonLinesAnalytics::LevelCompleted(int level) {
-    Write(ReportKind::LevelCompleted, {}, level);
-}
-void JsonLinesAnalytics::LevelFailed(int level) {
-    Write(ReportKind::LevelFailed, {}, level);
-}
-void JsonLinesAnalytics::Event(std::string_view name, int level) {
-    Write(ReportKind::Event, name, level);
-}
-void JsonLinesAnalytics::ShowPrivacySettings() {
-    Write(ReportKind::Privacy, {}, 0);
-}
-void JsonLinesAnalytics::TrackEvent(std::string_view token) {
-    Write(ReportKind::Attribution, token, 0);
-}
-
-void JsonLinesAnalytics::Write(ReportKind kind, std::string_view text, int level) {
+void JsonLinesAnalytics::Report(ReportKind kind, std::string_view text, int level) {
     if (file_ == nullptr) return;
     std::string out = FormatReportLine(clock_.UtcNowSeconds(), kind, text, level);
     out += '\n';

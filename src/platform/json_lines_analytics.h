@@ -23,17 +23,10 @@ public:
     JsonLinesAnalytics(const JsonLinesAnalytics&) = delete;
     JsonLinesAnalytics& operator=(const JsonLinesAnalytics&) = delete;
 
-    void LevelStarted(int level) override;
-    void LevelCompleted(int level) override;
-    void LevelFailed(int level) override;
-    void Event(std::string_view name, int level) override;
-    void ShowPrivacySettings() override;
-    void TrackEvent(std::string_view token) override;
-
     bool IsOpen() const { return file_ != nullptr; }
 
 private:
-    void Write(ReportKind kind, std::string_view text, int level);
+    void Report(ReportKind kind, std::string_view text, int level) override;
     void RotateIfFull(std::size_t nextLineBytes);
 
     std::filesystem::path path_;

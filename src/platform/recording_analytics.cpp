@@ -5,7 +5,7 @@
 
 namespace fw::platform {
 
-void RecordingAnalytics::Add(ReportKind kind, std::string_view name, int level) {
+void RecordingAnalytics::Report(ReportKind kind, std::string_view name, int level) {
     records_.push_back({kind, std::string(name), level, clock_ ? clock_->UtcNowSeconds() : 0.0});
 }
 

@@ -21,13 +21,6 @@ class RecordingAnalytics final : public ReportSink {
 public:
     explicit RecordingAnalytics(const Clock* clock = nullptr) : clock_(clock) {}
 
-    void LevelStarted(int level) override { Add(ReportKind::LevelStarted, {}, level); }
-    void LevelCompleted(int level) override { Add(ReportKind::LevelCompleted, {}, level); }
-    void LevelFailed(int level) override { Add(ReportKind::LevelFailed, {}, level); }
-    void Event(std::string_view name, int level) override { Add(ReportKind::Event, name, level); }
-    void ShowPrivacySettings() override { Add(ReportKind::Privacy, {}, 0); }
-    void TrackEvent(std::string_view token) override { Add(ReportKind::Attribution, token, 0); }
-
     const std::vector<AnalyticsRecord>& records() const { return records_; }
     int Count(ReportKind kind) const;
     int CountEvents(std::string_view name) const;
@@ -38,7 +31,7 @@ public:
     void Clear() { records_.clear(); }
 
 private:
-    void Add(ReportKind kind, std::string_view name, int level);
+    void Report(ReportKind kind, std::string_view name, int level) override;
     int CountWhere(ReportKind kind, const std::string_view* name) const;
 
     const Clock* clock_;

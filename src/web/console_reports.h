@@ -14,17 +14,10 @@ class ConsoleReports final : public platform::ReportSink {
 public:
     explicit ConsoleReports(const platform::Clock& clock) : clock_(clock) {}
 
-    void LevelStarted(int level) override;
-    void LevelCompleted(int level) override;
-    void LevelFailed(int level) override;
-    void Event(std::string_view name, int level) override;
-    void ShowPrivacySettings() override;
-    void TrackEvent(std::string_view token) override;
-
     int sent = 0;
 
 private:
-    void Write(platform::ReportKind kind, std::string_view text, int level);
+    void Report(platform::ReportKind kind, std::string_view text, int level) override;
 
     const platform::Clock& clock_;
 };
