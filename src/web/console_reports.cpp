@@ -17,7 +17,6 @@ EM_JS(void, fw_report, (const char* json), { Module.fwPrefs.report(UTF8ToString(
 void ConsoleReports::Report(platform::ReportKind kind, std::string_view text, int level) {
     const std::string out = platform::FormatReportLine(clock_.UtcNowSeconds(), kind, text, level);
     fw_report(out.c_str());
-    ++sent;
 }
 
 }  // namespace fw::web

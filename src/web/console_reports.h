@@ -14,8 +14,6 @@ class ConsoleReports final : public platform::ReportSink {
 public:
     explicit ConsoleReports(const platform::Clock& clock) : clock_(clock) {}
 
-    int sent = 0;
-
 private:
     void Report(platform::ReportKind kind, std::string_view text, int level) override;
 

@@ -42,7 +42,6 @@ public:
     void CommitDirty() override;
 
     bool IsSaving() const override { return !memoryOnly_; }
-    bool IsMemoryOnly() const { return memoryOnly_; }
     // Whether the last Save's transaction, and every one before it, has completed.
     bool SaveCompleted() const;
 

@@ -33,7 +33,6 @@ int PulseMs(platform::ImpactStyle style) {
 }  // namespace
 
 void WebHaptics::Impact(platform::ImpactStyle style) {
-    ++impactCount;
     spdlog::debug("haptics: impact {}", static_cast<int>(style));
     fw_vibrate(PulseMs(style));
 }

@@ -9,7 +9,6 @@ namespace fw::web {
 class WebHaptics final : public platform::Haptics {
 public:
     void Impact(platform::ImpactStyle style) override;
-    int impactCount = 0;
 };
 
 }  // namespace fw::web
