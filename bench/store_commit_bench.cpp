@@ -1,8 +1,6 @@
 // Cost of the preference store on the frame: a frame that commits the keys a busy factory
 // changes, and a durable point (the 30 s cadence or a Save), with the worst single one. The
 // file lives in the data folder's file system (not tmpfs), so the fsync is a real one.
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -14,21 +12,25 @@
 #include <spdlog/spdlog.h>
 
 #include "platform/data_dir.h"
+#include "platform/scratch_folder.h"
 #include "platform/sqlite_preference_store.h"
 
 namespace fw::platform {
 namespace {
 
-class Folder {
+// In the data folder's file system, which the bench made sure exists.
+class Folder : public ScratchFolder {
 public:
-    Folder() {
-        std::string pattern = (DefaultDataDir().parent_path() / "fw-store-bench-XXXXXX").string();
-        std::filesystem::create_directories(DefaultDataDir().parent_path());
-        if (mkdtemp(pattern.data()) == nullptr) std::abort();
-        path = pattern;
+    Folder() : ScratchFolder(DataDirParent(), "fw-store-bench-") {
+        if (path().empty()) std::abort();
     }
-    ~Folder() { std::filesystem::remove_all(path); }
-    std::filesystem::path path;
+
+private:
+    static std::filesystem::path DataDirParent() {
+        std::filesystem::path parent = DefaultDataDir().parent_path();
+        std::filesystem::create_directories(parent);
+        return parent;
+    }
 };
 
 // Keys a busy frame changes: the balance, a few station and line levels.
@@ -41,7 +43,7 @@ void ChangeKeys(PreferenceStore& store, int frame) {
 void BM_FrameCommit(benchmark::State& state) {
     spdlog::set_level(spdlog::level::warn);
     Folder folder;
-    auto store = SqlitePreferenceStore::Open(folder.path / "prefs.db").store;
+    auto store = SqlitePreferenceStore::Open(folder / "prefs.db").store;
     int frame = 0;
     for (auto _ : state) {
         ChangeKeys(*store, ++frame);
@@ -55,7 +57,7 @@ BENCHMARK(BM_FrameCommit)->Unit(benchmark::kMicrosecond);
 void BM_CadenceFrames(benchmark::State& state) {
     spdlog::set_level(spdlog::level::warn);
     Folder folder;
-    auto store = SqlitePreferenceStore::Open(folder.path / "prefs.db").store;
+    auto store = SqlitePreferenceStore::Open(folder / "prefs.db").store;
     int frame = 0;
     store->SetMonotonicClock([&frame] { return frame / 60.0; });
     double worst = 0.0;
@@ -92,7 +94,7 @@ BENCHMARK(BM_CadenceFrames)->Unit(benchmark::kMillisecond)->Iterations(10);
 void BM_Save(benchmark::State& state) {
     spdlog::set_level(spdlog::level::warn);
     Folder folder;
-    auto store = SqlitePreferenceStore::Open(folder.path / "prefs.db").store;
+    auto store = SqlitePreferenceStore::Open(folder / "prefs.db").store;
     int frame = 0;
     for (auto _ : state) {
         ChangeKeys(*store, ++frame);

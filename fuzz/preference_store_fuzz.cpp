@@ -1,8 +1,6 @@
 // Fuzz target for the preference store's load path: the bytes are a save file on disk. Opening
 // must end in a usable store (the save read, or kept aside and a new one started), and what
 // it then writes must read back.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -12,6 +10,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "platform/scratch_folder.h"
 #include "platform/sqlite_preference_store.h"
 
 namespace fs = std::filesystem;
@@ -19,17 +18,16 @@ namespace fs = std::filesystem;
 namespace {
 constexpr std::size_t kMaxInput = 256 * 1024;
 
+fs::path ScratchBase() {
+    // A memory file system where there is one: every run syncs, and a disk makes that slow.
+    std::error_code ec;
+    return fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
+}
+
 const fs::path& Folder() {
-    static const fs::path folder = [] {
-        // A memory file system where there is one: every run syncs, and a disk makes that slow.
-        std::error_code ec;
-        const fs::path base =
-            fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
-        std::string pattern = (base / "fw-store-fuzz-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) std::abort();
-        return fs::path(pattern);
-    }();
-    return folder;
+    static const fw::platform::ScratchFolder folder(ScratchBase(), "fw-store-fuzz-");
+    if (folder.path().empty()) std::abort();
+    return folder.path();
 }
 }  // namespace
 

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <fstream>
 #include <limits>
 #include <system_error>
@@ -17,6 +16,7 @@
 #include <sqlite3.h>
 
 #include "platform/log.h"
+#include "platform/scratch_folder.h"
 #include "platform/sqlite_preference_store.h"
 #include "platform/stored_preference.h"
 #include "platform/utc_time.h"
@@ -222,14 +222,13 @@ Attempt Judge(const fs::path& path) {
     // write; the copy goes when it is read.
     std::error_code ec;
     const fs::path wal = path.string() + "-wal";
-    std::string dir = (fs::temp_directory_path(ec) / "fillworks-read-XXXXXX").string();
-    if (!ec && mkdtemp(dir.data()) != nullptr) {
-        const fs::path copy = fs::path(dir) / "prefs.db";
+    if (const ScratchFolder dir(fs::temp_directory_path(ec), "fillworks-read-");
+        !dir.path().empty()) {
+        const fs::path copy = dir / "prefs.db";
         const bool copied =
             fs::copy_file(path, copy, ec) &&
             (!fs::is_regular_file(wal, ec) || fs::copy_file(wal, copy.string() + "-wal", ec));
         if (copied) attempt(copy.string(), SQLITE_OPEN_READONLY);
-        fs::remove_all(dir, ec);
         if (copied && a.verdict != Verdict::Unusable) return a;
     }
     // No room anywhere: the file alone, as it is (a log that was never checkpointed is lost to

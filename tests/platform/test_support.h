@@ -17,27 +17,16 @@
 #include <spdlog/sinks/ostream_sink.h>
 #include <spdlog/spdlog.h>
 
+#include "platform/scratch_folder.h"
+
 namespace fw::platform::testing {
 
-class TempDir {
+// A scratch folder in the system's temporary folder; a test cannot go on without one.
+class TempDir : public ScratchFolder {
 public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "fw-platform-XXXXXX");
-        if (mkdtemp(pattern.data()) == nullptr) std::abort();
-        path_ = pattern;
+    TempDir() : ScratchFolder(std::filesystem::temp_directory_path(), "fw-platform-") {
+        if (path().empty()) std::abort();
     }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path operator/(std::string_view name) const { return path_ / name; }
-
-private:
-    std::filesystem::path path_;
 };
 
 inline std::string ReadFile(const std::filesystem::path& path) {
